@@ -1,0 +1,129 @@
+#include "WindowHarness.h"
+#include "window/Toolbar.h"
+
+#include <QMenuBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace rmnra::test {
+namespace {
+
+const QString kCaption = QStringLiteral("  RMNRA  -  Usuário: \"MARIA\"   Estação: 01  Loja: ");
+
+TEST_F(WindowTest, StartsWaitingForTheLoginWithTheAccountName) {
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("RMNRA - Relação Mensal  de Notificações de Receita \"A\" - Versão ") +
+                  QStringLiteral(RMNRA_VERSION));
+    EXPECT_TRUE(window->painelRelatorios()->isVisible());
+    EXPECT_TRUE(window->pnlTopo()->btnConfCad()->isEnabled());
+    EXPECT_EQ(window->pnlTopo()->btnInconsistencias()->toolTip(),
+              QStringLiteral("Visualizar inconsistências"));
+    EXPECT_EQ(login().geometry(), QRect(224, 135, 332, 130));
+    EXPECT_TRUE(login().nameField()->hasFocus());
+    // The account name as the system gives it, not upper-cased.
+    EXPECT_EQ(login().nameField()->text().toStdString(), getpwuid(geteuid())->pw_name);
+    EXPECT_EQ(login().passwordField()->echoMode(), QLineEdit::Password);
+
+    QStringList menus;
+    for (QAction* a : window->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"Dados Cadastrais", "Livros", "Utilitários", "Sair"}));
+
+    // A later activation changes nothing: the set-up ran once.
+    login().hide();
+    window->formActivate();
+    EXPECT_FALSE(login().isVisible());
+}
+
+TEST_F(WindowTest, EnterMovesToThePasswordAndEnterThereLogsIn) {
+    addUser("MARIA", "SEG");
+    addWorkArea("maria", "01", "12345678000195");
+    QLineEdit* name = login().nameField();
+    name->clear();
+    QTest::keyClicks(name, "maria");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(login().passwordField()->hasFocus());
+    EXPECT_EQ(name->text(), "MARIA"); // upper-cased when the focus left it
+    QTest::keyClicks(login().passwordField(), "seg");
+    QTest::keyClick(login().passwordField(), Qt::Key_Return);
+
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join("|").toStdString();
+    EXPECT_FALSE(login().isVisible());
+    EXPECT_TRUE(login().passwordField()->text().isEmpty());
+    EXPECT_EQ(window->windowTitle(), kCaption + "12.345.678/0001-95");
+    EXPECT_EQ(session.runValues.currentUserName(), "MARIA");
+    EXPECT_EQ(session.runValues.currentCnpj(), "12345678000195");
+    EXPECT_TRUE(std::filesystem::is_directory(db.suiteFolder() + "LOG"));
+
+    // After the login Esc does nothing.
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, RefusedLoginsKeepThePanelWithTheFocusWhereToCorrect) {
+    addUser("MARIA", "SEG");
+    addUser("JOSE", "SEG", true, 13);
+    addWorkArea("MARIA", "01", "12345678000195");
+    struct Case {
+        QString name, password, message;
+        bool focusOnPassword;
+    };
+    const Case cases[] = {
+        {"", "SEG", "Não foi informado o Nome do Usuário.", false},
+        {"PEDRO", "SEG", "Usuário PEDRO não autorizado", false},
+        {"MARIA", "ERRADA", "Senha incorreta. Tente novamente.", true},
+        {"JOSE", "SEG", "Usuário JOSE não autorizado", false},
+        // A quote is just another character of the name: not found, no database error.
+        {"O'BRIEN", "SEG", "Usuário O'BRIEN não autorizado", false},
+    };
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        typeLogin(c.name, c.password);
+        EXPECT_EQ(sink.messages, QStringList{c.message}) << c.name.toStdString();
+        EXPECT_TRUE(sink.errors.empty());
+        EXPECT_TRUE(login().isVisible());
+        QLineEdit* focus = c.focusOnPassword ? login().passwordField() : login().nameField();
+        EXPECT_TRUE(focus->hasFocus()) << c.name.toStdString();
+    }
+    // The panel takes another try.
+    sink.messages.clear();
+    typeLogin("maria", "seg");
+    EXPECT_TRUE(sink.messages.isEmpty());
+    EXPECT_FALSE(login().isVisible());
+}
+
+TEST_F(WindowTest, NoWorkAreaShowsBothMessagesAndEndsTheProgram) {
+    addUser("MARIA", "SEG");
+    typeLogin("MARIA", "SEG");
+    ASSERT_EQ(sink.messages.size(), 2);
+    const QStringList lines = sink.messages[0].split('\n');
+    ASSERT_EQ(lines.size(), 7); // carriage returns shown as separate lines
+    EXPECT_EQ(lines[0], "Não foi possível selecionar uma área de trabalho para o usuário "
+                        "\"MARIA\". ");
+    EXPECT_EQ(lines[6], "  --> Favor contactar o suporte técnico da ORV SISTEMAS <--");
+    EXPECT_EQ(sink.messages[1], "Não foi identificada uma área de trabalho para o usuáro MARIA");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WindowTest, WorkAreaWithoutCnpjIsReportedAndTheLoginGoesOn) {
+    addUser("MARIA", "SEG");
+    addWorkArea("MARIA", "01", "");
+    typeLogin("MARIA", "SEG");
+    EXPECT_EQ(sink.messages,
+              QStringList{"Erro na configuração da tabela ESTACOES:\nO campo CNPJ tabela "
+                          "ESTACOES não foi preenchido para o a estação 01"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(login().isVisible());
+    EXPECT_EQ(window->windowTitle(), kCaption + "../-");
+}
+
+TEST_F(WindowTest, EscOnTheLoginPanelEndsTheProgram) {
+    QTest::keyClick(login().nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+} // namespace
+} // namespace rmnra::test
