@@ -43,12 +43,24 @@ TEST_F(InconsistencyTest, ReportIsShownLineByLineAndOffersTheCorrection) {
     EXPECT_TRUE(panel.textBox()->toPlainText().startsWith("INCONSIST"));
 }
 
+TEST_F(InconsistencyTest, EmptyReportFileOpensThePanelWithAnEmptyText) {
+    db.dir().write("DM.RMNRA.TXT", "");
+    login().hide();
+    window->pnl1()->textBox()->setPlainText("anterior");
+    window->actInconsistenciasExecute();
+    EXPECT_TRUE(sink.errors.empty()) << sink.errors.front().message.toStdString();
+    ASSERT_TRUE(window->pnl1()->isVisible());
+    EXPECT_TRUE(window->pnl1()->textBox()->toPlainText().isEmpty());
+}
+
 TEST(InconsistencyReportFile, LinesEndAtCrLfOrLf) {
     TempDir dir;
     dir.write("r.txt", "a\r\nb\nc");
     EXPECT_EQ(readInconsistencyReport(dir.folder() + "r.txt"),
               (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(readInconsistencyReport(dir.folder() + "none.txt").has_value());
+    dir.write("empty.txt", "");
+    EXPECT_EQ(readInconsistencyReport(dir.folder() + "empty.txt"), std::vector<std::string>{});
     // A folder in the file's place cannot be read: an error, not an empty report.
     std::filesystem::create_directory(dir.path() / "dir.txt");
     EXPECT_THROW(readInconsistencyReport(dir.folder() + "dir.txt"), std::runtime_error);
