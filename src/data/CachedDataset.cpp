@@ -405,11 +405,28 @@ void CachedDataset::restore(const Change& change) {
     bof_ = eof_ = rows_.empty();
 }
 
+void CachedDataset::markWritten(const std::vector<Change>& changes,
+                                const std::vector<const Change*>& refused) {
+    // Without a fresh read the cache must at least locate the committed rows by what they
+    // hold now, or their next change would be refused as changed by another user.
+    for (const Change& c : changes) {
+        if (c.kind == ChangeKind::Delete ||
+            std::find(refused.begin(), refused.end(), &c) != refused.end())
+            continue;
+        if (size_t i = indexOfId(c.row.id); i < rows_.size())
+            rows_[i].read = rows_[i].values;
+    }
+}
+
 void CachedDataset::applyAndRefresh() {
     requireOpen();
     postIfEditing();
     std::vector<Change> changes = std::move(log_);
     log_.clear();
+    if (changes.empty()) {
+        refresh();
+        return;
+    }
     std::vector<const Change*> refused;
     std::optional<fb::Error> firstError;
     try {
@@ -435,13 +452,27 @@ void CachedDataset::applyAndRefresh() {
         if (!firstError)
             firstError = e;
     }
+    const bool wroteSome = refused.size() < changes.size();
     if (firstError) {
         // Later changes first, so positions of deleted rows come back in order.
         for (auto it = refused.rbegin(); it != refused.rend(); ++it)
             restore(**it);
+        if (wroteSome) {
+            // The changes that committed are read again; the refusal is what the caller hears.
+            try {
+                refresh();
+            } catch (const fb::Error&) {
+                markWritten(changes, refused);
+            }
+        }
         throw *firstError;
     }
-    refresh();
+    try {
+        refresh();
+    } catch (const fb::Error& e) {
+        markWritten(changes, refused);
+        throw NotReadBack(e.what(), e.iscCode(), e.sqlState());
+    }
 }
 
 } // namespace rmnra

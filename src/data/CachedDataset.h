@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Value.h"
 
@@ -26,11 +27,19 @@ struct WriteBack {
     bool afterDelete = false;
 };
 
+// The pending changes were committed, but reading the dataset back afterwards failed: the
+// cache holds the values written instead of a fresh read. what() is the database's message.
+class NotReadBack : public fb::Error {
+public:
+    using fb::Error::Error;
+};
+
 // A query's rows held in memory with a cursor. Changes are posted into the cache and, when the
 // dataset writes back, sent to the database right away in one transaction; then the dataset
 // re-reads its query and puts the cursor back at the same ordinal position. A change the
-// database refuses is reported once (the error reaches the caller of post/delete), leaves the
-// pending log, and the cached row returns to its read values, so later writes still work.
+// database refuses is reported once (the error reaches the caller of post/delete) and leaves
+// the pending log; the changes that did commit are read again, and when none did the cached
+// rows return to their read values, so later writes still work.
 class CachedDataset {
 public:
     CachedDataset(Connection& connection, std::string name, std::string table, RowLocation location,
@@ -90,6 +99,8 @@ public:
     void deleteRecord();
 
     // Sends every pending change in one transaction, then re-reads keeping the position.
+    // Throws the first refusal (fb::Error), or NotReadBack when all was written but the
+    // re-read failed.
     void applyAndRefresh();
     // Re-reads the current query keeping the ordinal position.
     void refresh();
@@ -121,6 +132,7 @@ private:
     void applyChange(fb::Transaction& tr, const Change& change) const;
     std::string whereClause(const CachedRow& row, std::vector<fb::Value>& params) const;
     void restore(const Change& change);
+    void markWritten(const std::vector<Change>& changes, const std::vector<const Change*>& refused);
     size_t indexOfId(uint64_t id) const;
 
     Connection* connection_;

@@ -190,6 +190,66 @@ TEST_F(DataModuleTest, RefusedWriteIsReportedOnceRestoredAndDoesNotPoisonLaterWr
     EXPECT_EQ(rows("select MES from DADOSGER")[0][0].text(), "NOVEMBRO");
 }
 
+TEST_F(DataModuleTest, PartlyRefusedWriteBackReadsAgainWhatCommitted) {
+    run("insert into DADOSGER (CGC, FIRMA) values (?, ?)", {"1", "A"});
+    run("insert into DADOSGER (CGC, FIRMA) values (?, ?)", {"2", "B"});
+    auto& dg = session.dm.DadosGer;
+    dg.setQuery(CachedDataset::composeSelect(DadosGerColumns, "DADOSGER", " order by CGC"));
+    dg.open();
+    // A delete waits in the cache (DadosGer writes back after a post only) ...
+    dg.moveTo(1);
+    dg.deleteRecord();
+    ASSERT_EQ(dg.pendingChanges(), 1u);
+    // ... and is refused when it goes with the next post: another program changed the row.
+    run("update DADOSGER set FIRMA = ? where CGC = ?", {"B2", "2"});
+    dg.first();
+    dg.edit();
+    dg.setField("FIRMA", "A2");
+    EXPECT_THROW(dg.post(), fb::Error);
+    EXPECT_EQ(rows("select FIRMA from DADOSGER order by CGC"),
+              (std::vector<fb::Row>{{Value("A2")}, {Value("B2")}}));
+    // The cache holds what the database now has, so the committed row takes its next change.
+    ASSERT_EQ(dg.recordCount(), 2u);
+    dg.first();
+    EXPECT_EQ(dg.text("FIRMA"), "A2");
+    dg.next();
+    EXPECT_EQ(dg.text("FIRMA"), "B2");
+    dg.first();
+    dg.edit();
+    dg.setField("FIRMA", "A3");
+    EXPECT_NO_THROW(dg.post());
+    EXPECT_EQ(rows("select FIRMA from DADOSGER where CGC = ?", {"1"})[0][0].text(), "A3");
+}
+
+TEST_F(DataModuleTest, CommittedWriteWhoseReReadFailsSaysSoAndStaysWritable) {
+    // Renaming the pharmacy "ILEGIVEL" sets a flag that makes CID impossible to compute: the
+    // update commits, the re-read that follows fails.
+    run("create table FLAG (X integer)");
+    run("alter table DADOSGER drop CID");
+    run("alter table DADOSGER add CID computed by (1 / (1 - (select count(*) from FLAG)))");
+    run("create trigger DADOSGER_ILEGIVEL for DADOSGER after update as begin "
+        "if (new.FIRMA = 'ILEGIVEL' and old.FIRMA <> 'ILEGIVEL') then "
+        "insert into FLAG values (1); end");
+    run("insert into DADOSGER (CGC, FIRMA, MES) values (?, ?, ?)", {"1", "A", "OUTUBRO"});
+    auto& dg = session.dm.DadosGer;
+    dg.setQuery(CachedDataset::composeSelect(DadosGerColumns, "DADOSGER"));
+    dg.open();
+    dg.edit();
+    dg.setField("FIRMA", "ILEGIVEL");
+    EXPECT_THROW(dg.post(), NotReadBack);
+    EXPECT_EQ(rows("select FIRMA from DADOSGER")[0][0].text(), "ILEGIVEL");
+    EXPECT_EQ(dg.text("FIRMA"), "ILEGIVEL");
+    EXPECT_EQ(dg.pendingChanges(), 0u);
+    // Once the row reads again, its next change finds it by what was written, not by the
+    // values of the failed read.
+    run("delete from FLAG");
+    dg.edit();
+    dg.setField("MES", "NOVEMBRO");
+    EXPECT_NO_THROW(dg.post());
+    EXPECT_EQ(rows("select FIRMA, MES from DADOSGER")[0],
+              (fb::Row{Value("ILEGIVEL"), Value("NOVEMBRO")}));
+}
+
 TEST_F(DataModuleTest, RefusedInsertAndDeleteLeaveTheCacheAsRead) {
     addDcb("1", "a");
     addDcb("2", "b");
