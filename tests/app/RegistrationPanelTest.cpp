@@ -74,6 +74,56 @@ TEST_F(RegistrationTest, NothingChangedClosesSilentlyWithoutWriting) {
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
+TEST_F(RegistrationTest, PharmacyWithoutRowLeftUntouchedWritesNothing) {
+    // Another pharmacy's row only: the panel finds none for CurrentCnpj.
+    sql("insert into DADOSGER (CGC, FIRMA) values (?, ?)", {"99888777000166", "OUTRA"});
+    auto pharmacies = [this] {
+        std::vector<std::string> out;
+        for (const fb::Row& r : rows("select CGC, FIRMA from DADOSGER order by CGC"))
+            out.push_back(r[0].textOr("NULL") + " " + r[1].textOr("NULL"));
+        return out;
+    };
+    const auto before = pharmacies();
+    for (bool esc : {false, true}) {
+        window->actConfCadExecute();
+        ASSERT_TRUE(panel().isVisible());
+        if (esc)
+            QTest::keyClick(field("SECRETARIA_SAUDE"), Qt::Key_Escape);
+        else
+            QTest::mouseClick(panel().exitButton(), Qt::LeftButton);
+        EXPECT_FALSE(panel().isVisible());
+    }
+    // Typing and then erasing it again is no change either.
+    window->actConfCadExecute();
+    retype(field("FIRMA"), "X");
+    field("FIRMA")->clear();
+    QTest::mouseClick(panel().exitButton(), Qt::LeftButton);
+    EXPECT_FALSE(panel().isVisible());
+
+    EXPECT_EQ(pharmacies(), before);
+    EXPECT_EQ(store.stores, 0);
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join("|").toStdString();
+}
+
+TEST(DadosGerStore, NewRowWithNothingInItIsNeverWritten) {
+    FirebirdDatabases db;
+    setenv("ORVANTIS_HOME", db.suiteFolder().c_str(), 1);
+    AppSettings settings;
+    Session session(settings, fb::kClientLibraryName);
+    DadosGerStore store(session.dm);
+    RegistrationValues values;
+    ASSERT_FALSE(store.open(kCnpj, values));
+    RegistrationValues empty;
+    for (const char* c : kRegistrationColumns)
+        empty[c] = "";
+    store.store(empty);
+    store.store({});
+    store.close();
+    unsetenv("ORVANTIS_HOME");
+    auto tr = db.main().startTransaction();
+    EXPECT_EQ(tr.query("select count(*) from DADOSGER")[0][0].integer(), 0);
+}
+
 TEST_F(RegistrationTest, PharmacyWithoutRowGetsANewOneWithTheTypedCnpj) {
     window->actConfCadExecute();
     retype(field("FIRMA"), "NOVA FARMACIA");
@@ -110,6 +160,27 @@ TEST_F(RegistrationTest, RefusedStoreKeepsThePanelOpenForACorrection) {
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(pharmacy()[0][0].textOr(), "FARMACIA NOVA");
     EXPECT_EQ(sink.messages.size(), 1);
+}
+
+TEST_F(RegistrationTest, StoredButNotReadBackSaysSoAndCloses) {
+    // CID, a column the panel does not show, cannot be computed for the name "ILEGIVEL": the
+    // update goes through, the re-read that follows fails.
+    sql("alter table DADOSGER drop CID");
+    sql("alter table DADOSGER add CID computed by (iif(FIRMA = 'ILEGIVEL', "
+        "1 / (char_length(FIRMA) - 8), 0))");
+    addPharmacy();
+    window->actConfCadExecute();
+    retype(field("FIRMA"), "ILEGIVEL");
+    QTest::mouseClick(panel().exitButton(), Qt::LeftButton);
+
+    ASSERT_EQ(sink.messages.size(), 1);
+    const QStringList lines = sink.messages[0].split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Os dados foram gravados, mas não foi possível lê-los de volta.");
+    EXPECT_TRUE(sink.messages[0].contains("divide by zero", Qt::CaseInsensitive))
+        << sink.messages[0].toStdString();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(rows("select FIRMA from DADOSGER")[0][0].textOr(), "ILEGIVEL");
 }
 
 TEST_F(RegistrationTest, EscAfterARefusalDiscardsOnlyWhenConfirmed) {

@@ -1,5 +1,6 @@
 #include "DadosGerStore.h"
 
+#include "data/CachedDataset.h"
 #include "data/ColumnLists.h"
 #include "data/DM.h"
 
@@ -29,14 +30,24 @@ void DadosGerStore::store(const RegistrationValues& values) {
     else
         dadosGer.edit();
     try {
+        bool changed = false;
         for (const char* column : kRegistrationColumns) {
             auto it = values.find(column);
             const std::string value = it == values.end() ? std::string() : it->second;
             // Only what the user changed is written: a NULL column shown empty stays NULL.
-            if (value != dadosGer.text(column))
+            if (value != dadosGer.text(column)) {
                 dadosGer.setField(column, fb::Value(value));
+                changed = true;
+            }
+        }
+        // A new row with nothing in it is no registration: it is never written.
+        if (!changed) {
+            dadosGer.cancel();
+            return;
         }
         dadosGer.post();
+    } catch (const NotReadBack& e) {
+        throw StoredButNotReadBack(e.what());
     } catch (...) {
         if (dadosGer.state() == DatasetState::Edit || dadosGer.state() == DatasetState::Insert)
             dadosGer.cancel();

@@ -143,8 +143,16 @@ void RegistrationPanel::show(const RegistrationValues& values) {
     exercicio_->setCurrentIndex(exercicio_->findText(toQString(value("EXERCICIO"))));
 }
 
-RegistrationValues RegistrationPanel::current() const {
+RegistrationValues RegistrationPanel::readValues() const {
+    // Every column present, so that a pharmacy without a row compares as ten empty texts.
     RegistrationValues v = read_;
+    for (const char* c : kRegistrationColumns)
+        v.try_emplace(c);
+    return v;
+}
+
+RegistrationValues RegistrationPanel::current() const {
+    RegistrationValues v = readValues();
     for (const auto& [column, edit] : edits_)
         v[column] = cutTo(fromQString(edit->text()), static_cast<size_t>(edit->maxLength()));
     v["CGC"] = digitsOf(cgc_->text());
@@ -167,16 +175,22 @@ void RegistrationPanel::leave() {
         cgc_->setFocus(Qt::OtherFocusReason);
         return;
     }
-    RegistrationValues values = current();
-    RegistrationValues unchanged = read_;
-    for (const char* c : kRegistrationColumns)
-        unchanged.try_emplace(c);
-    if (values == unchanged) {
+    const RegistrationValues values = current();
+    if (values == readValues()) {
         hidePanel();
         return;
     }
     try {
         store_->store(values);
+    } catch (const StoredButNotReadBack& e) {
+        // The change is in the database: the panel closes, and the user learns why the data
+        // shown next may differ.
+        hidePanel();
+        messageSink().information(
+            window(), messageLines(std::string("Os dados foram gravados, mas n\xE3o foi "
+                                               "poss\xEDvel l\xEA-los de volta.\r") +
+                                   e.what()));
+        return;
     } catch (const std::exception& e) {
         refused_ = true;
         messageSink().information(

@@ -45,6 +45,8 @@ private:
     QComboBox* addList(const char* column, const QString& label, int x, int y, int w,
                        const QStringList& items);
     void show(const RegistrationValues& values);
+    // The row as read (every column, empty when there is none) and as the fields show it.
+    RegistrationValues readValues() const;
     RegistrationValues current() const;
     void hidePanel();
 
