@@ -21,8 +21,7 @@ int runWindow(int argc, char** argv) {
         return 0; // ORVANTIS.INI is missing: the window is never shown
     // RM, DM and DM2 come after the window, in this order; they need the settings it read.
     try {
-        wiring.createModules();
-        window.setServices(wiring.services(&window));
+        wiring.wire(window);
     } catch (...) {
         reportUnexpectedError(std::current_exception(), "Inicializa\xE7\xE3o", &window);
     }

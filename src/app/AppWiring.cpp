@@ -11,6 +11,7 @@
 #include "review/CorrectPrescribedCapsules.h"
 #include "settings/AppSettings.h"
 #include "tools/FormatDcbDescriptions.h"
+#include "window/FormRelatAdministrativo.h"
 
 namespace rmnra::ui {
 
@@ -23,6 +24,11 @@ void AppWiring::createModules() {
     users_ = std::make_unique<DatasetUserDirectory>(session_->dm);
     workArea_ = std::make_unique<SessionWorkArea>(*session_);
     registration_ = std::make_unique<DadosGerStore>(session_->dm);
+}
+
+void AppWiring::wire(FormRelatAdministrativo& window) {
+    createModules();
+    window.setServices(services(&window));
 }
 
 WindowServices AppWiring::services(QWidget* window) {

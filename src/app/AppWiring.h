@@ -16,6 +16,8 @@ class DadosGerStore;
 
 namespace rmnra::ui {
 
+class FormRelatAdministrativo;
+
 // Connects the window to the layers below: the report module, the data modules and the
 // commands. Owns them for the whole run.
 class AppWiring {
@@ -27,6 +29,9 @@ public:
     void createModules();
     // The services for the window; window is the parent of the report module's dialogs.
     WindowServices services(QWidget* window);
+    // What the program does once the window has read the settings: the modules, then their
+    // services handed to the window.
+    void wire(FormRelatAdministrativo& window);
 
 private:
     std::unique_ptr<ReportModule> rm_;

@@ -22,6 +22,7 @@ public:
     ReportPreview(const RenderedReport& report, QPrinter& printer, bool pdfFirst,
                   QWidget* parent = nullptr);
 
+    const RenderedReport& report() const { return report_; }
     int currentPage() const { return page_; } // 0-based
     double zoom() const;
     void showPage(int index);

@@ -26,6 +26,8 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QFrame(parent) {
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
     label_->setFont(arialFont(8, true));
+    // The preparation sets this size with its bounds; the correction only moves the panel.
+    resize(205, 180);
     hide();
 }
 

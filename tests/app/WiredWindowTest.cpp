@@ -1,0 +1,265 @@
+// The window as the program builds it: AppWiring over a demonstration suite, logged in as
+// DEMO. Every menu item, toolbar button and popup item must reach its real command, seen by
+// what that command does to the database, the panels or the reports.
+#include "AppTestSupport.h"
+#include "AppWiring.h"
+#include "data/DemoData.h"
+#include "data/SuiteCreator.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Client.h"
+#include "data/fb/Transaction.h"
+#include "errors/ErrorReporter.h"
+#include "reports/DefaultProject.h"
+#include "reports/ReportPreview.h"
+#include "settings/AppSettings.h"
+#include "support/TempDir.h"
+#include "window/FormRelatAdministrativo.h"
+#include "window/InconsistencyPanel.h"
+#include "window/LoginPanel.h"
+#include "window/ProgressPanel.h"
+#include "window/RegistrationPanel.h"
+#include "window/Toolbar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace rmnra::test {
+namespace {
+
+const QString kNotAvailable =
+    QStringLiteral("Este comando ainda não está disponível nesta versão do programa.");
+const char* kReport = "INCONSIST\xCANCIAS DE TESTE\r\nlinha 2\r\n";
+
+// Records the geometry of a widget each time it is shown.
+class ShowRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            shown.push_back(static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+    std::vector<QRect> shown;
+};
+
+class WiredWindowTest : public ::testing::Test {
+protected:
+    WiredWindowTest() : suite(dir.folder() + "suite/") {
+        createSuite(suite, true, fb::kClientLibraryName);
+        installDefaultReportProject(suite + "RPT");
+        setenv("ORVANTIS_HOME", suite.c_str(), 1);
+        ui::setLogFolder(suite + "LOG/");
+        appSettings() = AppSettings{};
+    }
+    ~WiredWindowTest() override {
+        ui::setLogFolder("");
+        unsetenv("ORVANTIS_HOME");
+    }
+
+    void SetUp() override {
+        // As runWindow does once the settings are read.
+        window = std::make_unique<ui::FormRelatAdministrativo>(ui::WindowServices{});
+        wiring = std::make_unique<ui::AppWiring>();
+        wiring->wire(*window);
+        window->resize(800, 600);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->formActivate();
+
+        // The report preview and the printer set-up are modal: note them and close them.
+        QObject::connect(&modalWatch, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* preview = qobject_cast<ReportPreview*>(modal)) {
+                reports.push_back(preview->report().name);
+                preview->reject();
+            } else if (auto* printer = qobject_cast<QPrintDialog*>(modal)) {
+                dialogs << printer->windowTitle();
+                printer->reject();
+            }
+        });
+        modalWatch.start(10);
+
+        ui::LoginPanel& login = *window->painelLogin();
+        login.nameField()->clear();
+        QTest::keyClicks(login.nameField(), "demo");
+        QTest::keyClick(login.nameField(), Qt::Key_Return);
+        QTest::keyClicks(login.passwordField(), "1234");
+        QTest::keyClick(login.passwordField(), Qt::Key_Return);
+        ASSERT_FALSE(login.isVisible()) << sink.messages.join("|").toStdString();
+        ASSERT_TRUE(window->windowTitle().endsWith("11.222.333/0001-81"))
+            << window->windowTitle().toStdString();
+    }
+    void TearDown() override {
+        modalWatch.stop();
+        // The window goes before the modules it uses, as at the end of runWindow.
+        window.reset();
+        wiring.reset();
+        EXPECT_TRUE(sink.errors.empty()) << sink.errors.front().message.toStdString() << "\n"
+                                         << sink.errors.front().details.toStdString();
+        EXPECT_FALSE(sink.messages.contains(kNotAvailable));
+    }
+
+    int64_t count(const std::string& sql, const std::vector<fb::Value>& params = {}) {
+        auto db = fb::Attachment::attach(
+            fb::Client::load(fb::kClientLibraryName),
+            fb::ConnectionParams::forDatabase(suite + "dados/orvantis.bd", "NONE"));
+        auto tr = db.startTransaction();
+        return tr.query(sql, params).at(0).at(0).integer();
+    }
+    std::string text(const std::string& sql, const std::vector<fb::Value>& params = {}) {
+        auto db = fb::Attachment::attach(
+            fb::Client::load(fb::kClientLibraryName),
+            fb::ConnectionParams::forDatabase(suite + "dados/orvantis.bd", "NONE"));
+        auto tr = db.startTransaction();
+        return tr.query(sql, params).at(0).at(0).textOr();
+    }
+    int64_t bookRows() {
+        return count("select count(*) from RMNRB2 where CNPJ = ?", {std::string(kDemoCnpj)});
+    }
+    // Formulas of the demonstration month still lacking a prescribed capsule count.
+    int64_t formulasWithoutPrescribedCount() {
+        return count("select count(*) from PEDIFORM f join PEDIDOS p on p.ESTACAO = f.ESTACAO "
+                     "and p.NPEDIDO = f.NPEDIDO where p.DATAPEDIDO between ? and ? and "
+                     "(f.QDE_CAPS_PRESCRITA is null or f.QDE_CAPS_PRESCRITA <= 0)",
+                     {Date{2026, 10, 1}, Date{2026, 10, 31}});
+    }
+    void writeReportFile() { dir.write("suite/DM.RMNRA.TXT", kReport); }
+
+    QAction* menuItem(const QString& caption, QWidget* owner = nullptr) {
+        for (QAction* a : (owner ? owner : window->menuBar())->actions()) {
+            if (a->text() == caption)
+                return a;
+            if (a->menu())
+                if (QAction* inner = menuItem(caption, a->menu()))
+                    return inner;
+        }
+        return nullptr;
+    }
+    void choose(const QString& caption) {
+        QAction* item = menuItem(caption);
+        ASSERT_NE(item, nullptr) << caption.toStdString();
+        item->trigger();
+    }
+
+    ui::RegistrationPanel& registration() { return *window->painelConfigLivro(); }
+    ui::InconsistencyPanel& inconsistencies() { return *window->pnl1(); }
+    ui::Toolbar& toolbar() { return *window->pnlTopo(); }
+
+    TempDir dir;
+    std::string suite;
+    RecordingSink sink;
+    std::unique_ptr<ui::AppWiring> wiring;
+    std::unique_ptr<ui::FormRelatAdministrativo> window;
+    QTimer modalWatch;
+    std::vector<std::string> reports;
+    QStringList dialogs;
+};
+
+TEST_F(WiredWindowTest, EveryMenuItemReachesItsCommand) {
+    choose("Dados Cadastrais");
+    ASSERT_TRUE(registration().isVisible());
+    EXPECT_EQ(registration().field("FIRMA")->text(), "Farmácia de Manipulação Boa Fórmula Ltda");
+    QTest::keyClick(registration().field("FIRMA"), Qt::Key_Escape);
+    EXPECT_FALSE(registration().isVisible());
+
+    ASSERT_EQ(bookRows(), 0);
+    choose("Preparar Livro");
+    EXPECT_GT(bookRows(), 0);
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+
+    reports.clear();
+    choose("RMNRA");
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+    reports.clear();
+    choose("Detalhamento");
+    EXPECT_EQ(reports, std::vector<std::string>{"rptDetalha"});
+
+    inconsistencies().hide();
+    writeReportFile();
+    choose("Inconsistências");
+    EXPECT_TRUE(inconsistencies().isVisible());
+    EXPECT_EQ(inconsistencies().textBox()->toPlainText(), "INCONSISTÊNCIAS DE TESTE\nlinha 2");
+
+    choose("Configurar Impressora");
+    EXPECT_EQ(dialogs, QStringList{"Configurar Impressora"});
+
+    sink.messages.clear();
+    choose("Formatar Descrição do DCB");
+    EXPECT_EQ(text("select DESCRICAO from DCB where DCB = ?", {"06093"}), "Sulfato de morfina");
+    EXPECT_EQ(sink.messages, QStringList{"Procedimento concluído com sucesso!!!"});
+
+    choose("Sair");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WiredWindowTest, EveryToolbarButtonReachesItsCommand) {
+    QTest::mouseClick(toolbar().btnConfCad(), Qt::LeftButton);
+    ASSERT_TRUE(registration().isVisible());
+    EXPECT_EQ(registration().monthList()->currentText(), kDemoMonth);
+    QTest::mouseClick(registration().exitButton(), Qt::LeftButton);
+    EXPECT_FALSE(registration().isVisible());
+
+    QTest::mouseClick(toolbar().btnPrepararLivro(), Qt::LeftButton);
+    EXPECT_GT(bookRows(), 0);
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+
+    inconsistencies().hide();
+    writeReportFile();
+    QTest::mouseClick(toolbar().btnInconsistencias(), Qt::LeftButton);
+    EXPECT_TRUE(inconsistencies().isVisible());
+    EXPECT_TRUE(inconsistencies().textBox()->toPlainText().startsWith("INCONSISTÊNCIAS DE TESTE"));
+
+    QTest::mouseClick(toolbar().btnSair(), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(WiredWindowTest, PopupItemsReachTheirCommands) {
+    ShowRecorder progress;
+    window->painelTermometro()->installEventFilter(&progress);
+    writeReportFile();
+    QTest::mouseClick(toolbar().btnInconsistencias(), Qt::LeftButton);
+    ASSERT_TRUE(inconsistencies().isVisible());
+
+    // The correction is the session's first command to show the progress panel: the panel
+    // has its full size all the same, only moved.
+    const int64_t missing = formulasWithoutPrescribedCount();
+    ASSERT_GT(missing, 0);
+    QAction* correction = nullptr;
+    for (QAction* a : inconsistencies().popupMenu()->actions())
+        if (a->text() == "Acertar Qde. Caps. Prescrita")
+            correction = a;
+    ASSERT_NE(correction, nullptr);
+    correction->trigger();
+    EXPECT_LT(formulasWithoutPrescribedCount(), missing);
+    EXPECT_GT(bookRows(), 0);
+    EXPECT_TRUE(reports.empty());
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.front(), QRect(215, 120, 205, 180));
+
+    // "Mostrar Livro" of the right button's popup on "Preparar Livro".
+    QToolButton* prepare = toolbar().btnPrepararLivro();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                 prepare->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(prepare, &rightClick);
+    QMenu* pm1 = window->pm1();
+    ASSERT_TRUE(pm1->isVisible());
+    ASSERT_EQ(pm1->actions().size(), 1);
+    QTest::mouseClick(pm1, Qt::LeftButton, {}, pm1->actionGeometry(pm1->actions()[0]).center());
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+}
+
+} // namespace
+} // namespace rmnra::test
