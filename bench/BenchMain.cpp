@@ -16,6 +16,8 @@
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
+#include "review/RegulatoryReviewCommand.h"
+#include "review/RegulatoryReviewCommand.h"
 #include "support/FirebirdServer.h"
 #include "support/TempDir.h"
 
@@ -143,6 +145,12 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     r["prepare_cpu_s"] = fixed(bestCpu, 3);
     r["floor_cpu_s"] = fixed(bestFloorCpu, 3);
     r["inconsistency_lines"] = std::to_string(ui.inconsistencyLines);
+    // The regulatory review of the prepared book: one read of the book and three small
+    // queries per order of the book, so the server's round trips show here.
+    Stopwatch review;
+    const size_t findings = runRegulatoryReview(ctx).findings.size();
+    r["review_s"] = fixed(review.lap(), 3);
+    r["review_findings"] = std::to_string(findings);
 }
 
 void measureReport(fb::Attachment& db, const std::string& folder, Results& r) {

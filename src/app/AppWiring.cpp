@@ -9,6 +9,7 @@
 #include "registration/DadosGerStore.h"
 #include "reports/ReportModule.h"
 #include "review/CorrectPrescribedCapsules.h"
+#include "review/RegulatoryReviewCommand.h"
 #include "settings/AppSettings.h"
 #include "tools/FormatDcbDescriptions.h"
 #include "window/FormRelatAdministrativo.h"
@@ -59,7 +60,7 @@ WindowServices AppWiring::services(QWidget* window) {
     s.prepareBook = [&session](UserInterface& ui) {
         BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
                         session.settings.BookOrdering, ui};
-        actPrepararLivroExecute(ctx, session.dm2.attachment());
+        return actPrepararLivroExecute(ctx, session.dm2.attachment());
     };
     s.showOfficialBook = book(&ShowOfficialBook);
     s.showDetail = book(&ShowDetailedListing);
@@ -68,6 +69,13 @@ WindowServices AppWiring::services(QWidget* window) {
                         session.settings.BookOrdering, ui};
         CorrectPrescribedCapsules(ctx);
     };
+    s.showReview = book(&ShowRegulatoryReview);
+    s.reviewFindingCount = [&session](UserInterface& ui) {
+        BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
+                        session.settings.BookOrdering, ui};
+        return runRegulatoryReview(ctx).findings.size();
+    };
+    s.reviewQuestion = &reviewOfferQuestion;
     s.formatDcb = [&session](UserInterface& ui) {
         FormatarDescrioDCB1Click(session.dm.attachment(), ui);
     };

@@ -37,8 +37,11 @@ InconsistencyReport::InconsistencyReport(Date today) : today_(today) {
 
 std::string InconsistencyReport::problemLine(const BookRow& row, const std::string& label,
                                              const std::string& remainder) {
-    return row.ESTACAO + "." + asInteger(row.NPEDIDO) + "." + asInteger(row.NFORMULA) + " \"" +
-           label + "\" " + remainder;
+    return rowKey(row) + " \"" + label + "\" " + remainder;
+}
+
+std::string InconsistencyReport::rowKey(const BookRow& row) {
+    return row.ESTACAO + "." + asInteger(row.NPEDIDO) + "." + asInteger(row.NFORMULA);
 }
 
 void InconsistencyReport::add(const BookRow& row, const char* label, const char* remainder) {

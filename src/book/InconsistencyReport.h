@@ -25,6 +25,8 @@ public:
     // as integers (leading zeros gone); a value that is no number is written as it stands.
     static std::string problemLine(const BookRow& row, const std::string& label,
                                    const std::string& remainder);
+    // The row's order and formula as the problem line names them: "01.2345.1".
+    static std::string rowKey(const BookRow& row);
 
 private:
     void add(const BookRow& row, const char* label, const char* remainder);

@@ -448,6 +448,54 @@ void insertOrders(fb::Transaction& tr) {
     writeMonth(2026, 11, 25);
 }
 
+// A few orders of the month written by hand after the random ones (so those stay as they
+// were), each giving the regulatory review something to find: a notification dispensed
+// after its 30 days, one dispensed before its date, a number on two orders, more capsules
+// made than prescribed, 60 days of treatment, a pharmacist's council and a missing state.
+void insertReviewCases(fb::Transaction& tr) {
+    auto order = tr.prepare("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, "
+                            "TIPOPEDIDO, QDEFORMULAS, USASUBSTCONTR, CRM, PACIENTE, "
+                            "CONSELHOPROFISSIONAL, UFCONSELHO, PRONTO, ENTREGUE) values (?, ?, ?, "
+                            "?, ?, 'Pedido', 1, 'S', ?, ?, ?, ?, 'S', 'S')");
+    auto formula =
+        tr.prepare("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, "
+                   "POSOLOGIA, QDECAPSULAS, USASUBSTCONTR, PRONTO, ENTREGUE, "
+                   "NUMERONOTIFICACAO, DATAPRESCRICAO, QDE_CAPS_PRESCRITA, "
+                   "QUANTIDADEDIAS) values (?, ?, 1, ?, ?, ?, 'S', 'S', 'S', ?, ?, ?, ?)");
+    auto component =
+        tr.prepare("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, "
+                   "QDE, UNID, COMPONENTEDIG, QDEDIG, UNIDDIG, ORDEM, CONTROLADA, "
+                   "CODIGOCOMP, DCB) values (?, ?, 1, ?, ?, 'g', ?, ?, ?, 1, ?, ?, ?)");
+    struct Case {
+        int number;
+        Date ordered;
+        Date prescribed;
+        const char* notification;
+        int made;
+        int prescribedCaps;
+        int days;
+        const char* council;
+        const char* state; // nullptr: not filled in
+    };
+    const Case cases[] = {
+        {5001, {2026, 10, 20}, {2026, 9, 10}, "SP90000001", 60, 60, 60, "CRM", "SP"},
+        {5002, {2026, 10, 5}, {2026, 10, 9}, "SP90000002", 30, 30, 30, "CRF", "SP"},
+        {5003, {2026, 10, 12}, {2026, 10, 8}, "SP90000003", 30, 30, 30, "CRM", "SP"},
+        {5004, {2026, 10, 14}, {2026, 10, 13}, "SP90000003", 30, 30, 30, "CRO", "SP"},
+        {5005, {2026, 10, 22}, {2026, 10, 21}, "SP90000005", 90, 60, 30, "CRM", nullptr},
+    };
+    const Substance& morphine = kListA[0];
+    const Doctor& doctor = kDoctors[0];
+    for (const Case& c : cases) {
+        order.execute({"01", c.number, "Paciente de revis\xE3o", doctor.name, c.ordered, doctor.crm,
+                       "Paciente de revis\xE3o", c.council, c.state ? Value(c.state) : Value()});
+        formula.execute({"01", c.number, "C\xE1psula", kDosages[0], c.made, c.notification,
+                         c.prescribed, c.prescribedCaps, c.days});
+        component.execute({"01", c.number, morphine.name, 10.0 * c.made / 1000.0, morphine.name,
+                           10.0, morphine.unit, morphine.controlled, morphine.code, morphine.dcb});
+    }
+}
+
 } // namespace
 
 void fillDemoData(fb::Attachment& main, const std::string& suiteFolder) {
@@ -455,6 +503,7 @@ void fillDemoData(fb::Attachment& main, const std::string& suiteFolder) {
     insertCatalogue(tr);
     insertPharmacy(tr, suiteFolder);
     insertOrders(tr);
+    insertReviewCases(tr);
     tr.commit();
 }
 

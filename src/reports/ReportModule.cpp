@@ -1,5 +1,6 @@
 #include "ReportModule.h"
 
+#include "DefaultProject.h"
 #include "HtmlWriter.h"
 #include "Paginator.h"
 #include "PdfWriter.h"
@@ -15,6 +16,20 @@
 #include <QScreen>
 
 namespace rmnra {
+namespace {
+
+// Reports added after suites already had their project file: the official book's reports
+// keep coming from the suite's file alone, these may come from the program.
+const char* const kReportsShippedLater[] = {"rptRevisaoSanitaria"};
+
+bool shippedLater(const std::string& name) {
+    for (const char* n : kReportsShippedLater)
+        if (name == n)
+            return true;
+    return false;
+}
+
+} // namespace
 
 ReportModule::ReportModule(std::string projectPath) : projectPath_(std::move(projectPath)) {}
 ReportModule::~ReportModule() = default;
@@ -33,10 +48,21 @@ const ReportProject& ReportModule::project() {
     return *project_;
 }
 
+const Report* ReportModule::findReport(const std::string& reportName) {
+    if (const Report* report = project().find(reportName))
+        return report;
+    if (!shippedLater(reportName))
+        return nullptr;
+    if (!shipped_)
+        shipped_ = parseReportProject(defaultReportProject(),
+                                      QStringLiteral(":/rmnra/reports/rptRMNRA.xml"));
+    return shipped_->find(reportName);
+}
+
 std::optional<RenderedReport> ReportModule::render(const std::string& reportName,
                                                    const ReportData& data, bool showStatus,
                                                    QWidget* parent) {
-    const Report* report = project().find(reportName);
+    const Report* report = findReport(reportName);
     if (!report)
         return std::nullopt;
     PaginateOptions options;

@@ -30,6 +30,11 @@ public:
     // The project, loaded when needed. Throws ReportLoadError (missing file: names its path).
     const ReportProject& project();
 
+    // The layout of a report: from the project, or, for a report that later versions of the
+    // program added ("rptRevisaoSanitaria"), from the project shipped with the program when
+    // a project written before it lacks it. nullptr when neither has it.
+    const Report* findReport(const std::string& reportName);
+
     // Lays a report out on the data as handed in; nullopt when the project lacks the name.
     // With `showStatus`, the "Report Status" window follows the pages as they are generated.
     std::optional<RenderedReport> render(const std::string& reportName, const ReportData& data,
@@ -56,6 +61,7 @@ public:
 private:
     std::string projectPath_;
     std::optional<ReportProject> project_;
+    std::optional<ReportProject> shipped_;
     std::unique_ptr<QPrinter> printer_;
     bool pdfActive_ = false;
 };

@@ -215,7 +215,7 @@ protected:
         services.prepareBook = [this](UserInterface& ui) {
             StoppingUi stopping(ui, stopDuringPreparation ? &server : nullptr);
             BookContext ctx{session->dm.attachment(), kCnpj, "", stopping};
-            Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
+            return Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
         };
         window = std::make_unique<ui::FormRelatAdministrativo>(services);
         window->resize(800, 600);

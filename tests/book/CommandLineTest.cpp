@@ -87,11 +87,37 @@ TEST_F(CommandLineTest, PrepareWritesTheBookAndPrintsTheInconsistencies) {
         savedLines += c == '\n';
     for (char c : r.out)
         printedLines += c == '\n';
-    EXPECT_EQ(printedLines, savedLines);
+    // Then one more line: the regulatory review's count.
+    EXPECT_EQ(printedLines, savedLines + 1);
+    EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+              "Revis\xC3\xA3o Sanit\xC3\xA1ria: 8 pend\xC3\xAAncias\n");
 
     Outcome book = run("book --user DEMO --detail --html " + dir_->folder() + "detail.html");
     EXPECT_EQ(book.status, 0);
     EXPECT_TRUE(fs::exists(dir_->folder() + "detail.html"));
+}
+
+TEST_F(CommandLineTest, ReviewPrintsOneLinePerFindingAndTheCount) {
+    ASSERT_EQ(run("prepare --user DEMO").status, 0);
+    const std::string pdf = dir_->folder() + "review.pdf";
+    Outcome r = run("review --user DEMO --pdf " + pdf);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(fileText(pdf).substr(0, 5), "%PDF-");
+    // The demonstration month's own cases, one line each: rule, row, what was found.
+    EXPECT_EQ(r.out,
+              "R01 01.5001.1 Pedido de 20/10/2026, 40 dias ap\xC3\xB3s a prescri\xC3\xA7\xC3\xA3o "
+              "de 10/09/2026\n"
+              "R02 01.5002.1 Pedido de 05/10/2026, anterior \xC3\xA0 prescri\xC3\xA7\xC3\xA3o de "
+              "09/10/2026\n"
+              "R03 01.5003.1 Notifica\xC3\xA7\xC3\xA3o SP90000003 tamb\xC3\xA9m no pedido 01.5004\n"
+              "R03 01.5004.1 Notifica\xC3\xA7\xC3\xA3o SP90000003 tamb\xC3\xA9m no pedido 01.5003\n"
+              "R04 01.5005.1 Dispensado 90 C\xC3\xA1p, prescrito 60 C\xC3\xA1p\n"
+              "R05 01.5001.1 Tratamento de 60 dias (m\xC3\xA1ximo 30)\n"
+              "R06 01.5002.1 Conselho CRF n\xC3\xA3o prescreve a lista \"A\" (CRM, CRO, CRMV)\n"
+              "R06 01.5005.1 UF do conselho do prescritor n\xC3\xA3o informada\n"
+              "Revis\xC3\xA3o Sanit\xC3\xA1ria: 8 pend\xC3\xAAncias\n");
+    EXPECT_EQ(run("review --user DEMO --strict").status, 3);
+    EXPECT_EQ(run("review --user DEMO --bogus").status, 2);
 }
 
 TEST_F(CommandLineTest, RefusalsAndWrongArgumentsEndWithTheirStatus) {

@@ -6,12 +6,13 @@
 namespace rmnra::cli {
 
 // "Preparar Livro" without the window: the book of the registration month, its
-// consistency report on stdout and the official book written to --pdf / --html.
+// consistency report on stdout, then the regulatory review's count, and the official book
+// written to --pdf / --html.
 int runPrepare(const std::vector<std::string>& args) {
     return runBookCommand(
         {"rmnra prepare --user NOME [--pdf ARQUIVO] [--html ARQUIVO]", true, false}, args,
         [](Session& session, BookContext& ctx, const BookCommandArgs&) {
-            return actPrepararLivroExecute(ctx, session.dm2.attachment());
+            return actPrepararLivroExecute(ctx, session.dm2.attachment()) && printReviewCount(ctx);
         });
 }
 

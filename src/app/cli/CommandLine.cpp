@@ -20,6 +20,8 @@ const std::array kCommands = {
     Command{"book", "rmnra book --user NOME [--detail] [--pdf ARQUIVO] [--html ARQUIVO]", &runBook},
     Command{"correct", "rmnra correct --user NOME", &runCorrect},
     Command{"format-dcb", "rmnra format-dcb --user NOME", &runFormatDcb},
+    Command{"review", "rmnra review --user NOME [--pdf ARQUIVO] [--html ARQUIVO] [--strict]",
+            &runReview},
 };
 
 } // namespace

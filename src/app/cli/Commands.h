@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace rmnra {
+struct BookContext;
+}
+
 // Each subcommand lives in a file of its own; CommandLine.cpp lists them.
 namespace rmnra::cli {
 int runSettings(const std::vector<std::string>& args);
@@ -13,4 +17,8 @@ int runPrepare(const std::vector<std::string>& args);
 int runBook(const std::vector<std::string>& args);
 int runCorrect(const std::vector<std::string>& args);
 int runFormatDcb(const std::vector<std::string>& args);
+int runReview(const std::vector<std::string>& args);
+
+// The count line of the regulatory review on stdout ("rmnra prepare" ends with it); true.
+bool printReviewCount(BookContext& ctx);
 } // namespace rmnra::cli

@@ -214,6 +214,9 @@ void FormRelatAdministrativo::habilitaBotoesRelatorios() {
     pnlTopo_->btnPrepararLivro()->setEnabled(true);
     pnlTopo_->btnInconsistencias()->setEnabled(true);
     pnlTopo_->btnSair()->setEnabled(true);
+    // The review reads the prepared book: it waits for a "Preparar Livro" of this run.
+    if (auto* review = findChild<QAction*>(QStringLiteral("RevisaoSanitaria1")))
+        review->setEnabled(bookPrepared_);
 }
 
 void FormRelatAdministrativo::escapePressed() {
@@ -313,7 +316,30 @@ void FormRelatAdministrativo::actConfCadExecute() {
 }
 
 void FormRelatAdministrativo::actPrepararLivroExecute() {
-    run("actPrepararLivroExecute", services_.prepareBook);
+    commands_.run("actPrepararLivroExecute", [this] {
+        if (!services_.prepareBook) {
+            notAvailable();
+            return;
+        }
+        const bool prepared = services_.prepareBook(*ui_);
+        bookPrepared_ = bookPrepared_ || prepared;
+        habilitaBotoesRelatorios();
+        if (prepared)
+            offerReview();
+    });
+}
+
+// After the book's preview: one message with the review's count and the offer to open it;
+// nothing when the review found nothing.
+void FormRelatAdministrativo::offerReview() {
+    if (!services_.reviewFindingCount || !services_.reviewQuestion)
+        return;
+    const size_t count = services_.reviewFindingCount(*ui_);
+    if (count == 0)
+        return;
+    if (messageSink().question(this, messageLines(services_.reviewQuestion(count))) &&
+        services_.showReview)
+        services_.showReview(*ui_);
 }
 
 void FormRelatAdministrativo::actInconsistenciasExecute() {
@@ -347,6 +373,10 @@ void FormRelatAdministrativo::LivroNsdosPedidos1Click() {
 
 void FormRelatAdministrativo::FormatarDescrioDCB1Click() {
     run("FormatarDescrioDCB1Click", services_.formatDcb);
+}
+
+void FormRelatAdministrativo::RevisaoSanitaria1Click() {
+    run("RevisaoSanitaria1Click", services_.showReview);
 }
 
 void FormRelatAdministrativo::AcertarInconsistncias1Click() {

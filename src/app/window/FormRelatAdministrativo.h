@@ -45,6 +45,7 @@ public:
     void LivroNsdosPedidos1Click();
     void FormatarDescrioDCB1Click();
     void AcertarInconsistncias1Click();
+    void RevisaoSanitaria1Click();
     void habilitaBotoesRelatorios();
 
     // A termination signal: ends the program now, or when the running command has ended.
@@ -81,6 +82,7 @@ private:
     void endProgram();
     void run(const char* name, const std::function<void(UserInterface&)>& command);
     void notAvailable();
+    void offerReview();
 
     WindowServices services_;
     CommandRunner commands_;
@@ -99,6 +101,7 @@ private:
     bool shown_ = false;
     bool ending_ = false;
     bool endWhenIdle_ = false;
+    bool bookPrepared_ = false; // enables "Revisão Sanitária"
 };
 
 } // namespace rmnra::ui

@@ -26,6 +26,11 @@ QMenu* buildMainMenu(FormRelatAdministrativo& window) {
          &FormRelatAdministrativo::LivroNsdosPedidos1Click);
     item(livros, QStringLiteral("Inconsistências"),
          &FormRelatAdministrativo::actInconsistenciasExecute);
+    item(livros, QStringLiteral("Revisão Sanitária"),
+         &FormRelatAdministrativo::RevisaoSanitaria1Click);
+    QAction* review = livros->actions().constLast();
+    review->setObjectName(QStringLiteral("RevisaoSanitaria1"));
+    review->setEnabled(false); // until a book is prepared
     QMenu* utilitarios = mm1->addMenu(QStringLiteral("Utilitários"));
     item(utilitarios, QStringLiteral("Configurar Impressora"),
          &FormRelatAdministrativo::actConfImpressoraExecute);

@@ -24,12 +24,17 @@ struct WindowServices {
     std::function<void()> activatePdfRenderer; // first activation
     std::function<void()> closeBookTable;      // closing the window; errors are ignored
 
-    std::function<void(UserInterface&)> prepareBook;      // "Preparar Livro"
+    std::function<bool(UserInterface&)> prepareBook;      // "Preparar Livro"; true: prepared
     std::function<void(UserInterface&)> showOfficialBook; // "RMNRA"
     std::function<void(UserInterface&)> showDetail;       // "Detalhamento"
     std::function<void(UserInterface&)> correctCapsules;  // "Acertar Qde. Caps. Prescrita"
     std::function<void(UserInterface&)> formatDcb;        // "Formatar Descrição do DCB"
-    std::function<void()> configurePrinter;               // "Configurar Impressora"
+    std::function<void(UserInterface&)> showReview;       // "Revisão Sanitária"
+    // The review's findings on the prepared book: the count the window announces after
+    // "Preparar Livro" and the question it asks (Windows-1252, lines split by '\r').
+    std::function<size_t(UserInterface&)> reviewFindingCount;
+    std::function<std::string(size_t)> reviewQuestion;
+    std::function<void()> configurePrinter; // "Configurar Impressora"
 };
 
 } // namespace rmnra::ui

@@ -1,0 +1,120 @@
+#include "RegulatoryReviewCommand.h"
+
+#include "RegulatoryRules.h"
+#include "ReviewText.h"
+#include "book/MonthTable.h"
+#include "common/Text.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Transaction.h"
+
+#include <map>
+
+namespace rmnra {
+namespace {
+
+std::string registrationText(const ReportTable& t, const char* column) {
+    const int i = t.columnIndex(column);
+    if (i < 0 || t.rows.empty())
+        return {};
+    const ReportValue& v = t.rows.front()[size_t(i)];
+    return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+}
+
+std::string pendencias(size_t n) {
+    return std::to_string(n) + (n == 1 ? " pendência" : " pendências");
+}
+
+ReportValue dateValue(const std::optional<Date>& d) {
+    return d ? ReportValue(*d) : ReportValue();
+}
+
+} // namespace
+
+RegulatoryReviewResult runRegulatoryReview(BookContext& ctx) {
+    RegulatoryReviewResult result;
+    fb::Transaction tx = ctx.main.startTransaction();
+    result.input = readReviewInput(tx, ctx.cnpj, ctx.bookOrdering);
+    tx.commit();
+    result.findings = reviewBook(result.input.header, result.input.rows);
+    return result;
+}
+
+void ShowRegulatoryReview(BookContext& ctx) {
+    ctx.ui.runReport(kReviewReport, reviewReportData(runRegulatoryReview(ctx)));
+}
+
+std::optional<Date> filingDeadline(const std::string& mes, const std::string& exercicio) {
+    try {
+        const Period p = periodFromRegistration(mes, exercicio);
+        const Date next = Date::fromModifiedJulianDay(p.last.modifiedJulianDay() + 1);
+        return Date{next.year, next.month, RegulatoryLimits::kFilingDay};
+    } catch (const PeriodError&) {
+        return std::nullopt;
+    }
+}
+
+ReportData reviewReportData(const RegulatoryReviewResult& review) {
+    ReportData data;
+    data.dadosGer = review.input.registration;
+    ReportTable& reg = data.dadosGer;
+    if (reg.rows.empty())
+        reg.rows.emplace_back(reg.columns.size());
+    auto addColumn = [&reg](const std::string& name, ReportValue value) {
+        reg.columns.push_back(name);
+        reg.rows.front().push_back(std::move(value));
+    };
+    const std::string mes = registrationText(reg, "MES");
+    const std::string exercicio = registrationText(reg, "EXERCICIO");
+    addColumn("REVISAO_MES", mes + "/" + exercicio);
+    const auto deadline = filingDeadline(mes, exercicio);
+    addColumn("REVISAO_PRAZO",
+              deadline ? reviewText("Entregar até ") + formatDateLong(*deadline)
+                       : reviewText("Prazo de entrega: o mês do livro não foi reconhecido"));
+    const size_t n = review.findings.size();
+    addColumn("REVISAO_CONCLUSAO",
+              reviewText(n == 0 ? "Nenhuma pendência encontrada"
+                                : "Total: " + pendencias(n) + " a corrigir antes da entrega"));
+    std::map<std::string, size_t> perRule;
+    for (const Finding& f : review.findings)
+        ++perRule[f.code];
+    for (const RegulatoryRule& rule : regulatoryRules()) {
+        addColumn("REVISAO_" + rule.code + "_TEXTO", rule.text);
+        addColumn("REVISAO_" + rule.code + "_BASE", rule.basis);
+        addColumn("REVISAO_" + rule.code + "_QTDE", std::int64_t(perRule[rule.code]));
+    }
+
+    ReportTable& rows = data.rmnrb2;
+    rows.columns = {"REGRA",     "REGRA_TEXTO", "REGRA_BASE", "LINHA",    "NUMERONOTIFICACAO",
+                    "DESCRICAO", "DATA",        "DATAPEDIDO", "PENDENCIA"};
+    for (const Finding& f : review.findings) {
+        const RegulatoryRule& rule = regulatoryRule(f.code);
+        std::vector<ReportValue> row{f.code, rule.text, rule.basis, f.row};
+        if (f.bookIndex >= 0) {
+            const ReviewRow& r = review.input.rows[size_t(f.bookIndex)];
+            row.insert(row.end(), {r.book.NUMERONOTIFICACAO, r.book.DESCRICAO,
+                                   dateValue(r.book.DATA), dateValue(r.orderDate)});
+        } else {
+            row.insert(row.end(), {ReportValue(), ReportValue(), ReportValue(), ReportValue()});
+        }
+        row.push_back(f.text);
+        rows.rows.push_back(std::move(row));
+    }
+    return data;
+}
+
+std::string findingLine(const Finding& f) {
+    return f.code + " " + f.row + " " + f.text;
+}
+
+std::string findingCountLine(size_t count) {
+    return reviewText("Revisão Sanitária: " + pendencias(count));
+}
+
+std::string reviewOfferQuestion(size_t count) {
+    return reviewText("A Revisão Sanitária encontrou " + pendencias(count) +
+                      " no livro preparado.") +
+           kMessageLineBreak +
+           reviewText("Deseja abrir a Revisão Sanitária para ver as pendências?");
+}
+
+} // namespace rmnra

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "RegulatoryReview.h"
+#include "common/ReportData.h"
+
+#include <string>
+#include <vector>
+
+namespace rmnra {
+
+namespace fb {
+class Transaction;
+}
+
+// What the review reads: the pharmacy's registration row (as the report reads it, and as
+// the header the rules check) and its book in the configured order, each row joined back to
+// the order, formula or item it came from.
+struct ReviewInput {
+    ReportTable registration;
+    ReviewHeader header;
+    std::vector<ReviewRow> rows;
+};
+
+ReviewInput readReviewInput(fb::Transaction& transaction, const std::string& cnpj,
+                            const std::string& bookOrdering);
+
+} // namespace rmnra

@@ -1,0 +1,132 @@
+// The review's layout: from the suite's project, or from the program when an older project
+// lacks it; grouped by rule with counts, and its closing line.
+
+#include "ReportOutputHelpers.h"
+#include "common/Cp1252.h"
+#include "reports/DefaultProject.h"
+#include "reports/Paginator.h"
+#include "reports/ReportLoader.h"
+#include "reports/ReportModule.h"
+#include "review/RegulatoryReviewCommand.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace rmnra;
+
+namespace {
+
+RegulatoryReviewResult reviewWith(int lateRows) {
+    RegulatoryReviewResult r;
+    r.input.registration.columns = {"FIRMA", "CGC", "MES", "EXERCICIO"};
+    r.input.registration.rows = {{std::string("Farm\xE1"
+                                              "cia Boa F\xF3rmula"),
+                                  std::string("11222333000181"), std::string("MARCO"),
+                                  std::string("2024")}};
+    for (int i = 0; i < lateRows; ++i) {
+        ReviewRow row;
+        row.book.ESTACAO = "01";
+        row.book.NPEDIDO = std::to_string(1000 + i);
+        row.book.NFORMULA = "1";
+        row.book.NUMERONOTIFICACAO = "SP" + std::to_string(5000 + i);
+        row.book.DESCRICAO = "SULFATO DE MORFINA";
+        row.book.DATA = Date{2024, 1, 2};
+        row.orderDate = Date{2024, 3, 20};
+        r.input.rows.push_back(row);
+        r.findings.push_back({"R01", "01." + row.book.NPEDIDO + ".1", "atrasada", long(i)});
+    }
+    if (lateRows > 0)
+        r.findings.push_back({"R07", "-", "CRF n\xE3o informado", -1});
+    return r;
+}
+
+QString allText(const RenderedReport& rendered) {
+    QString text;
+    for (const auto& page : rendered.pages)
+        for (const auto& op : page.ops)
+            text += op.text + u'\n';
+    return text;
+}
+
+QString pageText(const RenderedPage& page) {
+    QString text;
+    for (const auto& op : page.ops)
+        text += op.text + u'\n';
+    return text;
+}
+
+class ReviewReport : public ::testing::Test {
+protected:
+    std::string file(const char* name) const { return dir.folder() + name; }
+    test::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ReviewReport, AnOlderProjectStillReviewsWithTheShippedLayout) {
+    // A suite's project from before the review: its own official book, no review report.
+    dir.write("rptRMNRA.xml",
+              "<reportProject><report name=\"rptOficial\" pageSize=\"A4\"><summary height=\"1\">"
+              "<text left=\"0\" top=\"0\" width=\"10\" height=\"1\">LIVRO DA SUITE</text>"
+              "</summary></report></reportProject>");
+    ReportModule m(file("rptRMNRA.xml"));
+    const ReportData data = reviewReportData(reviewWith(2));
+
+    auto review = m.render("rptRevisaoSanitaria", data);
+    ASSERT_TRUE(review);
+    EXPECT_TRUE(allText(*review).contains(QStringLiteral("REVISÃO SANITÁRIA DO LIVRO RMNRA")));
+    // The book's reports keep coming from the suite's file alone.
+    auto book = m.render("rptOficial", data);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(allText(*book).contains(QStringLiteral("LIVRO DA SUITE")));
+    EXPECT_FALSE(m.render("rptDetalha", data));
+    EXPECT_FALSE(m.render("rptOutro", data));
+
+    ASSERT_TRUE(m.exportReport("rptRevisaoSanitaria", data, file("r.pdf"), ""));
+    EXPECT_TRUE(test::pdfText(QString::fromStdString(file("r.pdf")))
+                    .contains(QStringLiteral("Entregar até 15/04/2024")));
+}
+
+TEST_F(ReviewReport, TheSuitesOwnReviewLayoutWins) {
+    dir.write("rptRMNRA.xml",
+              "<reportProject><report name=\"rptRevisaoSanitaria\" pageSize=\"A4\">"
+              "<summary height=\"1\"><text left=\"0\" top=\"0\" width=\"10\" height=\"1\">"
+              "REVISAO DA SUITE</text></summary></report></reportProject>");
+    ReportModule m(file("rptRMNRA.xml"));
+    auto review = m.render("rptRevisaoSanitaria", reviewReportData(reviewWith(1)));
+    ASSERT_TRUE(review);
+    EXPECT_TRUE(allText(*review).contains(QStringLiteral("REVISAO DA SUITE")));
+}
+
+TEST_F(ReviewReport, FindingsGroupByRuleWithCountsAcrossPages) {
+    ReportProject p = parseReportProject(defaultReportProject(), QStringLiteral("rptRMNRA.xml"));
+    const Report* report = p.find("rptRevisaoSanitaria");
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->landscape);
+
+    const RenderedReport rendered = paginate(*report, reviewReportData(reviewWith(40)));
+    ASSERT_GE(rendered.pages.size(), 2u);
+    const QString text = allText(rendered);
+    EXPECT_TRUE(text.contains(QStringLiteral("Pendências da regra R01: 40")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Pendências da regra R07: 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total: 41 pendências a corrigir antes da entrega")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Base legal: Portaria SVS/MS nº 344/1998")));
+    EXPECT_TRUE(text.contains(QStringLiteral("01.1039.1")));
+    // The rule's heading comes back on the page its rows continue on.
+    EXPECT_TRUE(pageText(rendered.pages[1]).contains(QStringLiteral("R01 - NRA dispensada")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Nenhuma pendência")));
+}
+
+TEST_F(ReviewReport, ABookWithoutFindingsSaysSo) {
+    ReportProject p = parseReportProject(defaultReportProject(), QStringLiteral("rptRMNRA.xml"));
+    const RenderedReport rendered =
+        paginate(*p.find("rptRevisaoSanitaria"), reviewReportData(reviewWith(0)));
+    ASSERT_EQ(rendered.pages.size(), 1u);
+    const QString text = allText(rendered);
+    EXPECT_TRUE(text.contains(QStringLiteral("Nenhuma pendência encontrada")));
+    // Every rule is listed with its basis and a count of zero.
+    for (const char* code : {"R01", "R02", "R03", "R04", "R05", "R06", "R07"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(code))) << code;
+    EXPECT_TRUE(text.contains(QStringLiteral("CRM, CRO, CRMV")));
+}
