@@ -176,9 +176,18 @@ TEST_F(WiredWindowTest, EveryMenuItemReachesItsCommand) {
     EXPECT_FALSE(registration().isVisible());
 
     ASSERT_EQ(bookRows(), 0);
+    EXPECT_FALSE(menuItem("Revisão Sanitária")->isEnabled());
     choose("Preparar Livro");
     EXPECT_GT(bookRows(), 0);
-    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+    // The demo month has findings: the window offers the review after the book, and the
+    // recording sink answers yes.
+    EXPECT_EQ(reports, (std::vector<std::string>{"rptOficial", "rptRevisaoSanitaria"}));
+    ASSERT_EQ(sink.questions.size(), 1);
+
+    reports.clear();
+    ASSERT_TRUE(menuItem("Revisão Sanitária")->isEnabled());
+    choose("Revisão Sanitária");
+    EXPECT_EQ(reports, std::vector<std::string>{"rptRevisaoSanitaria"});
 
     reports.clear();
     choose("RMNRA");
@@ -212,9 +221,11 @@ TEST_F(WiredWindowTest, EveryToolbarButtonReachesItsCommand) {
     QTest::mouseClick(registration().exitButton(), Qt::LeftButton);
     EXPECT_FALSE(registration().isVisible());
 
+    sink.answer = false; // the review offered after the book is declined
     QTest::mouseClick(toolbar().btnPrepararLivro(), Qt::LeftButton);
     EXPECT_GT(bookRows(), 0);
     EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+    EXPECT_EQ(sink.questions.size(), 1);
 
     inconsistencies().hide();
     writeReportFile();
