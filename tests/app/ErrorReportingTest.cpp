@@ -170,8 +170,7 @@ TEST(ErrorReport, AFreedErrorLeavesNoStackBehind) {
     EXPECT_NE(describeError(thrown, "").stack.find("failDeepInside"), std::string::npos);
     thrown = nullptr;
     // Never thrown, and likely at the address the freed one had: no stack at all.
-    const ErrorReport made =
-        describeError(std::make_exception_ptr(std::out_of_range("feito")), "");
+    const ErrorReport made = describeError(std::make_exception_ptr(std::out_of_range("feito")), "");
     EXPECT_EQ(made.stack, "");
 }
 

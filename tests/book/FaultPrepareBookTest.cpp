@@ -256,8 +256,7 @@ TEST_F(FaultPrepareBookTest, FormulasChangedAtEveryAttemptEndInAnErrorWithNothin
     int attempts = 0;
     ui.onLabel = [&](const std::string& label) {
         if (label == "Pedido 01.1" && ++attempts <= 6)
-            test::execute(other,
-                          "update PEDIFORM set QDE_CAPS_PRESCRITA = 90 where NPEDIDO = ?",
+            test::execute(other, "update PEDIFORM set QDE_CAPS_PRESCRITA = 90 where NPEDIDO = ?",
                           {attempts});
     };
     BookContext ctx = context();
