@@ -98,6 +98,14 @@ protected:
                       suite_ + "RPT/rptRMNRA.xml", fs::copy_options::overwrite_existing);
     }
 
+    // DM.RMNRA.TXT as the terminal shows it.
+    static std::string reportLines() {
+        std::string lines = cp1252ToUtf8(fileText(suite_ + "DM.RMNRA.TXT"));
+        for (size_t at; (at = lines.find("\r\n")) != std::string::npos;)
+            lines.erase(at, 1);
+        return lines;
+    }
+
     static test::TempDir* dir_;
     static std::string program_;
     static std::string suite_;
@@ -136,9 +144,7 @@ TEST_F(CommandLineOutputTest, OnlyTheProgramsOwnLinesReachTheTerminal) {
         EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
         std::string out = c.out;
         if (out == "<report>") {
-            out = cp1252ToUtf8(fileText(suite_ + "DM.RMNRA.TXT"));
-            for (size_t at; (at = out.find("\r\n")) != std::string::npos;)
-                out.erase(at, 1);
+            out = reportLines();
             EXPECT_NE(out, "") << c.args[0];
         }
         EXPECT_EQ(r.out, out) << c.args[0];
@@ -168,9 +174,9 @@ TEST_F(CommandLineOutputTest, ARuntimeFolderThatCannotServeAsItIsIsNoMessageEith
             fs::create_directory(runtime), fs::permissions(runtime, fs::perms(0755));
 
         const Outcome r =
-            run({"book", "--user", "DEMO", "--pdf", pdf}, {"TMPDIR=" + temp.folder()});
+            run({"prepare", "--user", "DEMO", "--pdf", pdf}, {"TMPDIR=" + temp.folder()});
         EXPECT_EQ(r.status, 0) << what << ": " << r.err;
-        EXPECT_EQ(r.out, "") << what;
+        EXPECT_EQ(r.out, reportLines()) << what;
         EXPECT_EQ(r.err, "rptOficial gravado em " + pdf + "\n") << what;
         if (what == "a file in its place") {
             EXPECT_TRUE(fs::is_regular_file(runtime));
