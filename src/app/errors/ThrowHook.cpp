@@ -29,7 +29,7 @@ struct ThrowRecord {
 
 // Errors alive at the same time are few; a throw that finds no free record has no stack.
 // Fixed storage: the hook must not allocate, or a failed allocation would throw into it.
-constexpr int kRecords = 32;
+constexpr int kRecords = 64;
 ThrowRecord records[kRecords];
 std::mutex recordsLock;
 
