@@ -5,11 +5,13 @@
 #include "errors/CrashHandler.h"
 #include "errors/ErrorReporter.h"
 #include "errors/TerminationSignals.h"
+#include "ui/RuntimeFolder.h"
 #include "window/FormRelatAdministrativo.h"
 
 namespace rmnra::ui {
 
 int runWindow(int argc, char** argv) {
+    provideRuntimeFolder();    // before Qt looks for it
     blockTerminationSignals(); // before any thread starts
     Application app(argc, argv);
     installCrashHandler(logFolder());

@@ -21,18 +21,33 @@ int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<Or
     return static_cast<int>(result.rows.size());
 }
 
+FormulaChangedMeanwhile::FormulaChangedMeanwhile(const CapsuleCorrection& c)
+    : std::runtime_error("A f\xF3rmula " + c.ESTACAO + "." + std::to_string(c.NPEDIDO) + "." +
+                         std::to_string(c.NFORMULA) +
+                         " foi alterada por outro programa depois de lida.") {}
+
+ConcurrentChangeError::ConcurrentChangeError(int attempts)
+    : std::runtime_error("O livro n\xE3o foi gravado: outro programa alterou as f\xF3rmulas do "
+                         "m\xEAs enquanto ele era montado, " +
+                         std::to_string(attempts) +
+                         " vezes seguidas. Nada foi alterado; tente de novo.") {}
+
 void retryOnConcurrentUpdate(const std::function<void()>& attempt) {
     // isc_deadlock: an update conflict with a transaction that committed while we waited.
     constexpr long kDeadlock = 335544336L;
-    constexpr int kAttempts = 5;
     for (int n = 1;; ++n) {
         try {
             attempt();
             return;
         } catch (const fb::Error& e) {
-            if (e.iscCode() != kDeadlock || n == kAttempts)
+            if (e.iscCode() != kDeadlock)
                 throw;
+        } catch (const FormulaChangedMeanwhile&) {
         }
+        // The failed attempt's transaction is rolled back by now. A suite that keeps changing
+        // the month's formulas must not hold the command in a loop.
+        if (n == kRebuildAttempts)
+            throw ConcurrentChangeError(n);
     }
 }
 
@@ -40,10 +55,15 @@ void applyCapsuleCorrections(fb::Transaction& tx,
                              const std::vector<CapsuleCorrection>& corrections) {
     if (corrections.empty())
         return;
-    fb::Statement update = tx.prepare("UPDATE PEDIFORM SET QDE_CAPS_PRESCRITA = ? "
-                                      "WHERE ESTACAO = ? AND NPEDIDO = ? AND NFORMULA = ?");
+    // Only a quantity that is still missing is filled in: one that another program committed
+    // after the month was read stands, and the rebuild is done again from a fresh read.
+    fb::Statement update =
+        tx.prepare("UPDATE PEDIFORM SET QDE_CAPS_PRESCRITA = ? "
+                   "WHERE ESTACAO = ? AND NPEDIDO = ? AND NFORMULA = ? "
+                   "AND (QDE_CAPS_PRESCRITA IS NULL OR QDE_CAPS_PRESCRITA <= 0)");
     for (const auto& c : corrections)
-        update.execute({c.QDE_CAPS_PRESCRITA, c.ESTACAO, c.NPEDIDO, c.NFORMULA});
+        if (update.execute({c.QDE_CAPS_PRESCRITA, c.ESTACAO, c.NPEDIDO, c.NFORMULA}) == 0)
+            throw FormulaChangedMeanwhile(c);
 }
 
 std::vector<BookRow> checkStoredBook(BookContext& ctx, int rowsWritten, bool processEvents) {

@@ -6,6 +6,7 @@
 #include "MonthTable.h"
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace rmnra {
@@ -24,17 +25,35 @@ class Transaction;
 int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<OrderRecord>& orders,
                      ScanOptions options);
 
+// A correction found its formula no longer due one (its prescribed quantity committed by
+// another program, or the formula gone) since the month was read.
+class FormulaChangedMeanwhile : public std::runtime_error {
+public:
+    explicit FormulaChangedMeanwhile(const CapsuleCorrection& correction);
+};
+
+// Another program kept changing the month's formulas while the book was built, attempt after
+// attempt; nothing was stored.
+class ConcurrentChangeError : public std::runtime_error {
+public:
+    explicit ConcurrentChangeError(int attempts);
+};
+
+inline constexpr int kRebuildAttempts = 5;
+
 // Runs one attempt of a rebuild (read, walk and store in a transaction of its own) and runs
-// it again, up to a few times, when the store met a change that another program committed
-// to a row it writes while it waited: the next attempt reads that change instead of
-// overwriting it. Any other error, or the last conflict, is thrown.
+// it again, up to kRebuildAttempts times in all, when the store met a change that another
+// program committed to a row it writes (an update conflict after waiting for its lock, or
+// FormulaChangedMeanwhile): the next attempt reads that change instead of overwriting it.
+// After the last such attempt ConcurrentChangeError is thrown; any other error at once.
 void retryOnConcurrentUpdate(const std::function<void()>& attempt);
 
 // The consistency pass over the stored book, read back in the configured order; returns the
 // rows it read.
 std::vector<BookRow> checkStoredBook(BookContext& ctx, int rowsWritten, bool processEvents);
 
-// Stores the corrections of PEDIFORM.QDE_CAPS_PRESCRITA.
+// Stores the corrections of PEDIFORM.QDE_CAPS_PRESCRITA where the quantity is still missing,
+// 0 or negative. Throws FormulaChangedMeanwhile for a formula where it no longer is.
 void applyCapsuleCorrections(fb::Transaction& tx,
                              const std::vector<CapsuleCorrection>& corrections);
 

@@ -11,15 +11,43 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace rmnra::test {
 
-// Outside the anonymous namespace so that its name is exported to the stack trace.
-[[noreturn]] void failDeepInside() {
+// Outside the anonymous namespace so that their names are exported to the stack trace.
+[[noreturn, gnu::noinline]] void failDeepInside() {
     throw std::out_of_range("Posi\xE7\xE3o fora do livro");
+}
+
+// Another error, thrown and handled while the first one is on its way.
+[[noreturn, gnu::noinline]] void failOnTheSide() {
+    throw std::logic_error("tratado no caminho");
+}
+[[gnu::noinline]] void handleAnotherError() {
+    try {
+        failOnTheSide();
+    } catch (const std::logic_error&) {
+    }
+}
+
+// Cleans up during the unwinding of the first error, handling an error of its own.
+struct CleanupThatHandlesAnError {
+    ~CleanupThatHandlesAnError() { handleAnotherError(); }
+};
+[[gnu::noinline]] void failWhileCleaningUp() {
+    CleanupThatHandlesAnError cleanup;
+    failDeepInside();
+}
+
+[[noreturn, gnu::noinline]] void failWithAnInt() {
+    throw 42;
 }
 
 namespace {
@@ -63,6 +91,87 @@ TEST_F(ErrorReportingTest, FailedCommandIsShownLoggedAndTheWindowGoesOn) {
     bool ran = false;
     EXPECT_TRUE(runner.run("actConfCadExecute", [&] { ran = true; }));
     EXPECT_TRUE(ran);
+}
+
+TEST_F(ErrorReportingTest, TheStackIsTheOneOfTheReportedErrorNotOfTheLastThrow) {
+    // Each case ends with an error thrown in failDeepInside (or failWithAnInt) being
+    // reported, after failOnTheSide threw and was handled.
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"rethrown after another error was handled",
+         [] {
+             try {
+                 failDeepInside();
+             } catch (...) {
+                 handleAnotherError();
+                 throw;
+             }
+         }},
+        {"another error handled during the unwinding", [] { failWhileCleaningUp(); }},
+        {"kept and thrown again later",
+         [] {
+             std::exception_ptr kept;
+             try {
+                 failDeepInside();
+             } catch (...) {
+                 kept = std::current_exception();
+             }
+             handleAnotherError();
+             std::rethrow_exception(kept);
+         }},
+        {"not a standard exception, rethrown",
+         [] {
+             try {
+                 failWithAnInt();
+             } catch (int) {
+                 handleAnotherError();
+                 throw;
+             }
+         }},
+    };
+    ui::CommandRunner runner(nullptr);
+    for (const auto& [what, command] : cases) {
+        sink.errors.clear();
+        EXPECT_FALSE(runner.run("actPrepararLivroExecute", command));
+        ASSERT_EQ(sink.errors.size(), 1u) << what;
+        const std::string details = sink.errors[0].details.toStdString();
+        const bool isInt = std::string(what).find("standard") != std::string::npos;
+        EXPECT_NE(details.find(isInt ? "failWithAnInt" : "failDeepInside"), std::string::npos)
+            << what << "\n"
+            << details;
+        EXPECT_EQ(details.find("failOnTheSide"), std::string::npos) << what << "\n" << details;
+    }
+}
+
+TEST_F(ErrorReportingTest, AnErrorThrownOnAnotherThreadKeepsItsStack) {
+    std::exception_ptr error;
+    std::thread([&] {
+        try {
+            failDeepInside();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }).join();
+    handleAnotherError();
+    const ErrorReport r = describeError(error, "");
+    EXPECT_NE(r.stack.find("failDeepInside"), std::string::npos) << r.stack;
+    EXPECT_EQ(r.stack.find("failOnTheSide"), std::string::npos) << r.stack;
+}
+
+TEST(ErrorReport, AFreedErrorLeavesNoStackBehind) {
+    // Far more errors than are ever alive at once: each gives its record back when freed.
+    for (int n = 0; n < 200; ++n)
+        handleAnotherError();
+    std::exception_ptr thrown;
+    try {
+        failDeepInside();
+    } catch (...) {
+        thrown = std::current_exception();
+    }
+    EXPECT_NE(describeError(thrown, "").stack.find("failDeepInside"), std::string::npos);
+    thrown = nullptr;
+    // Never thrown, and likely at the address the freed one had: no stack at all.
+    const ErrorReport made = describeError(std::make_exception_ptr(std::out_of_range("feito")), "");
+    EXPECT_EQ(made.stack, "");
 }
 
 TEST_F(ErrorReportingTest, CommandStartedWhileAnotherRunsIsIgnored) {

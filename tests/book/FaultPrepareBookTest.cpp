@@ -3,6 +3,7 @@
 // test ends by reading the tables back row by row.
 
 #include "MonthFixture.h"
+#include "book/BookRebuild.h"
 #include "book/BookTable.h"
 #include "book/InconsistencyReport.h"
 #include "book/PrepareBook.h"
@@ -13,6 +14,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/FirebirdServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,14 +30,21 @@ using test::kCnpj;
 using test::kOtherCnpj;
 using test::query;
 
-// Runs a hook from inside the walk, as a click would while the window processes events.
+// Runs a hook from inside the walk, as a click would while the window processes events, or
+// when the label names an order (the month is read by then).
 class HookedUi : public test::RecordingUi {
 public:
     std::function<void()> onEvents;
+    std::function<void(const std::string&)> onLabel;
     void processPendingEvents() override {
         RecordingUi::processPendingEvents();
         if (onEvents)
             onEvents();
+    }
+    void progressSetLabel(const std::string& text) override {
+        RecordingUi::progressSetLabel(text);
+        if (onLabel)
+            onLabel(text);
     }
 };
 
@@ -207,6 +216,63 @@ TEST_F(FaultPrepareBookTest, ALockedFormulaIsWaitedForAndWhatTheOtherProgramDeci
         EXPECT_EQ(asText(query(db.main(), kBookSql)), asText(book)) << c.commits;
         EXPECT_EQ(asText(query(db.main(), kFormulasSql)), asText(formulas)) << c.commits;
     }
+}
+
+TEST_F(FaultPrepareBookTest, AQuantityCommittedAfterTheMonthWasReadIsKeptAndPrinted) {
+    // Another program of the suite types the prescribed quantity of order 3 and commits it
+    // while the walk runs, after the formulas were read without it.
+    fb::Attachment other = db.attachMainAgain();
+    int commits = 0;
+    ui.onLabel = [&](const std::string& label) {
+        if (label == "Pedido 01.1" && commits++ == 0)
+            test::execute(other, "update PEDIFORM set QDE_CAPS_PRESCRITA = 90 where ESTACAO = "
+                                 "'01' and NPEDIDO = 3 and NFORMULA = 1");
+    };
+    BookContext ctx = context();
+    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    EXPECT_EQ(commits, 2); // the walk was done again from a fresh read
+
+    auto book = preparedBook();
+    book[2][4] = "90 CAP";
+    auto formulas = correctedFormulas();
+    formulas[2][4] = 90;
+    EXPECT_EQ(asText(query(db.main(), kBookSql)), asText(book));
+    EXPECT_EQ(asText(query(db.main(), kFormulasSql)), asText(formulas));
+    // The printed book is the stored one.
+    ASSERT_EQ(ui.reports.size(), 1u);
+    const ReportTable& printed = ui.reports[0].data.rmnrb2;
+    const int column = printed.columnIndex("QDE_PRESCRICAO");
+    ASSERT_GE(column, 0);
+    std::vector<std::string> quantities;
+    for (const auto& r : printed.rows)
+        quantities.push_back(std::get<std::string>(r[column]));
+    EXPECT_EQ(std::count(quantities.begin(), quantities.end(), "90 CAP"), 1) << quantities.size();
+}
+
+TEST_F(FaultPrepareBookTest, FormulasChangedAtEveryAttemptEndInAnErrorWithNothingWritten) {
+    const auto bookBefore = asText(query(db.main(), kBookSql));
+    // At each attempt another formula of the month receives its quantity meanwhile.
+    fb::Attachment other = db.attachMainAgain();
+    int attempts = 0;
+    ui.onLabel = [&](const std::string& label) {
+        if (label == "Pedido 01.1" && ++attempts <= 6)
+            test::execute(other, "update PEDIFORM set QDE_CAPS_PRESCRITA = 90 where NPEDIDO = ?",
+                          {attempts});
+    };
+    BookContext ctx = context();
+    try {
+        Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
+        ADD_FAILURE() << "a book that never matched its formulas was stored";
+    } catch (const ConcurrentChangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("outro programa"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(attempts, 5);
+    EXPECT_EQ(asText(query(db.main(), kBookSql)), bookBefore);
+    std::vector<fb::Row> formulas;
+    for (int n = 1; n <= 6; ++n)
+        formulas.push_back({"01", n, 1, 30 + n, n <= 5 ? fb::Value(90) : fb::Value()});
+    EXPECT_EQ(asText(query(db.main(), kFormulasSql)), asText(formulas));
+    EXPECT_TRUE(ui.reports.empty());
 }
 
 TEST_F(FaultPrepareBookTest, AnUnwritableReportFileNamesItsPathAfterTheBookIsStored) {

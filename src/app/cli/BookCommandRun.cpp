@@ -6,6 +6,7 @@
 #include "data/Session.h"
 #include "reports/ReportModule.h"
 #include "settings/SettingsReader.h"
+#include "ui/RuntimeFolder.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -44,11 +45,12 @@ std::optional<BookCommandArgs> parseArgs(const BookCommandSpec& spec,
 }
 
 // Reports are laid out with Qt's fonts and painters; without a display the offscreen
-// platform serves.
+// platform serves, and without a desktop session the runtime folder is provided here.
 std::unique_ptr<QGuiApplication> reportApplication() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ui::provideRuntimeFolder();
     static int argc = 1;
     static char name[] = "rmnra";
     static char* argv[] = {name, nullptr};

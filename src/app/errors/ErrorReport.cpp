@@ -44,7 +44,7 @@ ErrorReport describeError(std::exception_ptr error, const std::string& command) 
         r.message = "Erro desconhecido";
         r.errorClass = demangled(abi::__cxa_current_exception_type());
     }
-    r.stack = lastThrowTrace();
+    r.stack = throwTraceOf(error);
     return r;
 }
 

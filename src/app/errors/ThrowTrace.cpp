@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -27,9 +28,13 @@ std::string demangle(const char* name) {
 std::string describeFrames(void* const* frames, int count, int skip) {
     std::string text;
     for (int i = skip; i < count; ++i) {
+        // Each frame is a return address: the instruction after the call. After a call that
+        // does not return (a throw) that may be the first byte of the next function, so the
+        // call instruction itself is looked up.
+        void* const call = static_cast<char*>(frames[i]) - 1;
         Dl_info info{};
         std::string line = "  #" + std::to_string(i - skip) + " ";
-        const bool known = dladdr(frames[i], &info) != 0;
+        const bool known = dladdr(call, &info) != 0;
         if (known && info.dli_sname) {
             line += demangle(info.dli_sname);
         } else {
@@ -37,7 +42,7 @@ std::string describeFrames(void* const* frames, int count, int skip) {
             char address[48];
             const auto base = reinterpret_cast<uintptr_t>(known ? info.dli_fbase : nullptr);
             std::snprintf(address, sizeof address, "+0x%zx",
-                          static_cast<size_t>(reinterpret_cast<uintptr_t>(frames[i]) - base));
+                          static_cast<size_t>(reinterpret_cast<uintptr_t>(call) - base));
             line += address;
         }
         if (known && info.dli_fname)
@@ -47,11 +52,23 @@ std::string describeFrames(void* const* frames, int count, int skip) {
     return text;
 }
 
+// The thrown object an exception_ptr refers to. The C++ runtime's exception_ptr holds the
+// address of the thrown object and nothing else (for a rethrown error, the first throw's
+// object); there is no standard way to ask for it.
+const void* thrownObject(const std::exception_ptr& error) {
+    static_assert(sizeof(std::exception_ptr) == sizeof(void*));
+    const void* object = nullptr;
+    std::memcpy(&object, &error, sizeof object);
+    return object;
+}
+
 } // namespace
 
-std::string lastThrowTrace() {
+std::string throwTraceOf(const std::exception_ptr& error) {
+    void* frames[kMaxThrowFrames];
+    const int count = recordedThrowFrames(thrownObject(error), frames);
     // Frame 0 is the recorder itself inside the throw.
-    return throwFrameCount > 0 ? describeFrames(throwFrames, throwFrameCount, 1) : std::string();
+    return count > 0 ? describeFrames(frames, count, 1) : std::string();
 }
 
 std::string currentStackTrace() {

@@ -1,0 +1,192 @@
+// Every subcommand run as a script runs it, outside a desktop session: a clean environment
+// without XDG_RUNTIME_DIR or DISPLAY. Standard output and standard error hold the program's
+// own lines and nothing else.
+#include "common/Cp1252.h"
+#include "support/TempDir.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <pwd.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace rmnra {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CommandLineOutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new test::TempDir;
+        fs::create_directories(dir_->path() / "bin");
+        program_ = (dir_->path() / "bin" / "rmnra").string();
+        fs::copy_file(fs::path(RMNRA_TEST_BINARY_DIR) / "bin" / "rmnra", program_);
+        dir_->write("bin/ORVANTIS.INI", "IP DO SERVIDOR CENTRAL.........................: \r\n");
+        suite_ = dir_->folder() + "suite/";
+        const Outcome created = run({"create-suite", suite_, "--demo"});
+        ASSERT_EQ(created.status, 0) << created.err;
+    }
+    static void TearDownTestSuite() { delete dir_; }
+
+    // Runs the program with only what a script under cron would have, plus the suite and the
+    // password (and the sanitizers' settings in a sanitizer build).
+    static Outcome run(const std::vector<std::string>& args,
+                       const std::vector<std::string>& extraEnv = {}) {
+        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_->folder(),
+                                        "ORVANTIS_HOME=" + suite_, "RMNRA_PASSWORD=1234"};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        for (char** e = environ; *e; ++e)
+            for (const char* prefix : {"ASAN_OPTIONS=", "LSAN_OPTIONS=", "UBSAN_OPTIONS="})
+                if (std::strncmp(*e, prefix, std::strlen(prefix)) == 0)
+                    env.push_back(*e);
+        std::vector<char*> envp, argv = {program_.data()};
+        for (auto& v : env)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argCopy = args;
+        for (auto& a : argCopy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const std::string out = dir_->folder() + "stdout", err = dir_->folder() + "stderr";
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        Outcome r;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program_.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&files);
+        r.out = fileText(out);
+        r.err = fileText(err);
+        return r;
+    }
+
+    static void installReportProject() {
+        fs::create_directories(suite_ + "RPT");
+        fs::copy_file(fs::path(RMNRA_TEST_SOURCE_DIR) / "src/reports/rptRMNRA.xml",
+                      suite_ + "RPT/rptRMNRA.xml", fs::copy_options::overwrite_existing);
+    }
+
+    // DM.RMNRA.TXT as the terminal shows it.
+    static std::string reportLines() {
+        std::string lines = cp1252ToUtf8(fileText(suite_ + "DM.RMNRA.TXT"));
+        for (size_t at; (at = lines.find("\r\n")) != std::string::npos;)
+            lines.erase(at, 1);
+        return lines;
+    }
+
+    static test::TempDir* dir_;
+    static std::string program_;
+    static std::string suite_;
+};
+
+test::TempDir* CommandLineOutputTest::dir_ = nullptr;
+std::string CommandLineOutputTest::program_;
+std::string CommandLineOutputTest::suite_;
+
+TEST_F(CommandLineOutputTest, OnlyTheProgramsOwnLinesReachTheTerminal) {
+    installReportProject();
+    const std::string pdf = dir_->folder() + "livro.pdf";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out; // "<report>": the lines of DM.RMNRA.TXT
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"settings"},
+         "ProgramFolder=" + dir_->folder() +
+             "bin/\nCentralServerIp=\nScreenBackgroundColor=0\nBookOrdering=\n",
+         ""},
+        {{"encode", "ABC"}, "BKBCAK\n", ""},
+        {{"login", "--user", "DEMO"},
+         "  RMNRA  -  Usu\xC3\xA1rio: \"DEMO\"   Esta\xC3\xA7\xC3\xA3o: 01  Loja: "
+         "11.222.333/0001-81\n",
+         ""},
+        // The report needs Qt's fonts and painters: the one that starts Qt.
+        {{"prepare", "--user", "DEMO", "--pdf", pdf},
+         "<report>",
+         "rptOficial gravado em " + pdf + "\n"},
+        {{"correct", "--user", "DEMO"}, "<report>", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+        std::string out = c.out;
+        if (out == "<report>") {
+            out = reportLines();
+            EXPECT_NE(out, "") << c.args[0];
+        }
+        EXPECT_EQ(r.out, out) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+    }
+    EXPECT_EQ(fileText(pdf).substr(0, 5), "%PDF-");
+}
+
+} // namespace
+} // namespace rmnra
+
+namespace rmnra {
+namespace {
+
+TEST_F(CommandLineOutputTest, ARuntimeFolderThatCannotServeAsItIsIsNoMessageEither) {
+    installReportProject();
+    const passwd* pw = getpwuid(geteuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string pdf = dir_->folder() + "livro.pdf";
+    // The temporary folder of the run, where the runtime folder would be.
+    for (const std::string what : {"a file in its place", "open to others"}) {
+        test::TempDir temp;
+        const fs::path runtime = temp.path() / (std::string("runtime-") + pw->pw_name);
+        if (what == "a file in its place")
+            temp.write(runtime.filename().string(), "x");
+        else
+            fs::create_directory(runtime), fs::permissions(runtime, fs::perms(0755));
+
+        const Outcome r =
+            run({"prepare", "--user", "DEMO", "--pdf", pdf}, {"TMPDIR=" + temp.folder()});
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+        EXPECT_EQ(r.out, reportLines()) << what;
+        EXPECT_EQ(r.err, "rptOficial gravado em " + pdf + "\n") << what;
+        if (what == "a file in its place") {
+            EXPECT_TRUE(fs::is_regular_file(runtime));
+            // The folder made for the run instead is gone with it.
+            EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), {}), 1) << what;
+        } else {
+            EXPECT_EQ(fs::status(runtime).permissions() & fs::perms::all, fs::perms(0700));
+        }
+    }
+}
+
+} // namespace
+} // namespace rmnra
