@@ -1,8 +1,8 @@
 #include "FloorStatement.h"
 
-#include "data/ColumnLists.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookRow.h"
 
 namespace rmnra::bench {
 
@@ -13,7 +13,7 @@ unsigned insertFormulaRowsInOneStatement(fb::Attachment& main, const std::string
     // at least 1 and the prescribed count corrected to it when missing. The same join plan as
     // the preparation's reader: the month's orders first, then their details by key.
     const std::string sql =
-        std::string("INSERT INTO RMNRB2 (") + Rmnrb2Columns +
+        std::string("INSERT INTO RMNRB2 (") + bookColumnList() +
         ") SELECT co.DCB, COALESCE(d.DESCRICAO, c.COMPONENTE), '-', "
         "LEFT(f.FORMAFARMA, 3) || ' e ' || "
         "CASE WHEN c.QDEDIG IS NULL THEN '' "

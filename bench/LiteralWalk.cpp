@@ -1,7 +1,7 @@
 #include "LiteralWalk.h"
 
 #include "book/BookRowRules.h"
-#include "book/BookTable.h"
+#include "data/tables/BookTable.h"
 #include "common/Text.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"

@@ -6,11 +6,11 @@
 #include "SyntheticMonth.h"
 #include "book/BookRebuild.h"
 #include "book/BookReports.h"
-#include "book/BookTable.h"
-#include "book/DbCatalogue.h"
-#include "book/MonthReader.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookTable.h"
+#include "data/tables/DbCatalogue.h"
+#include "data/tables/MonthReader.h"
 
 #include <cstdio>
 #include <iostream>
@@ -36,7 +36,7 @@ void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj) {
     reader.readDetails(orders, true);
     step("read formulas, components, items");
     DbCatalogue catalogue(tx);
-    catalogue.prefetchFor(orders);
+    prefetchCatalogue(catalogue, orders);
     step("catalogue look-ups in batches");
     ScanResult result = BookScan(catalogue, ui, ScanOptions{true, true}, cnpj).run(orders);
     step("scan");

@@ -1,24 +1,40 @@
 #include "BookRebuild.h"
 
-#include "BookTable.h"
+#include "BookRowRules.h"
 #include "CheckBookRows.h"
-#include "DbCatalogue.h"
+#include "common/Text.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
-#include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookTable.h"
+#include "data/tables/CapsuleCorrections.h"
+#include "data/tables/Registration.h"
+
+#include <set>
 
 namespace rmnra {
 
 int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<OrderRecord>& orders,
                      ScanOptions options) {
     DbCatalogue catalogue(tx);
-    catalogue.prefetchFor(orders);
+    prefetchCatalogue(catalogue, orders);
     ScanResult result = BookScan(catalogue, ctx.ui, options, ctx.cnpj).run(orders);
     replaceBookRows(tx, ctx.cnpj, result.rows);
     applyCapsuleCorrections(tx, result.corrections);
     tx.commit();
     return static_cast<int>(result.rows.size());
+}
+
+void prefetchCatalogue(DbCatalogue& catalogue, const std::vector<OrderRecord>& orders) {
+    std::set<std::string> codes;
+    for (const OrderRecord& order : orders) {
+        for (const FormulaRecord& formula : order.formulas)
+            for (const ComponentRecord& c : formula.components)
+                codes.insert(cutTo(c.CODIGOCOMP, bookrules::kCodeWidth));
+        for (const ItemRecord& item : order.items)
+            codes.insert(cutTo(item.CODPROD, bookrules::kCodeWidth));
+    }
+    catalogue.prefetch(codes, bookrules::qualifies);
 }
 
 FormulaChangedMeanwhile::FormulaChangedMeanwhile(const CapsuleCorrection& c)
@@ -55,14 +71,9 @@ void applyCapsuleCorrections(fb::Transaction& tx,
                              const std::vector<CapsuleCorrection>& corrections) {
     if (corrections.empty())
         return;
-    // Only a quantity that is still missing is filled in: one that another program committed
-    // after the month was read stands, and the rebuild is done again from a fresh read.
-    fb::Statement update =
-        tx.prepare("UPDATE PEDIFORM SET QDE_CAPS_PRESCRITA = ? "
-                   "WHERE ESTACAO = ? AND NPEDIDO = ? AND NFORMULA = ? "
-                   "AND (QDE_CAPS_PRESCRITA IS NULL OR QDE_CAPS_PRESCRITA <= 0)");
+    CapsuleCorrectionWriter writer(tx);
     for (const auto& c : corrections)
-        if (update.execute({c.QDE_CAPS_PRESCRITA, c.ESTACAO, c.NPEDIDO, c.NFORMULA}) == 0)
+        if (!writer.write(c.ESTACAO, c.NPEDIDO, c.NFORMULA, c.QDE_CAPS_PRESCRITA))
             throw FormulaChangedMeanwhile(c);
 }
 
@@ -76,14 +87,9 @@ std::vector<BookRow> checkStoredBook(BookContext& ctx, int rowsWritten, bool pro
 
 Period registrationPeriod(BookContext& ctx) {
     fb::Transaction tx = ctx.main.startTransaction();
-    auto rows = tx.query("Select MES, EXERCICIO from DADOSGER where CGC = ?", {ctx.cnpj});
+    const RegistrationMonth month = readRegistrationMonth(tx, ctx.cnpj);
     tx.commit();
-    std::string mes, exercicio;
-    if (!rows.empty()) {
-        mes = rows.front()[0].textOr();
-        exercicio = rows.front()[1].textOr();
-    }
-    return periodFromRegistration(mes, exercicio);
+    return periodFromRegistration(month.mes, month.exercicio);
 }
 
 } // namespace rmnra

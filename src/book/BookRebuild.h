@@ -2,8 +2,9 @@
 
 #include "BookContext.h"
 #include "BookScan.h"
-#include "MonthData.h"
 #include "MonthTable.h"
+#include "data/tables/DbCatalogue.h"
+#include "data/tables/MonthData.h"
 
 #include <functional>
 #include <stdexcept>
@@ -24,6 +25,10 @@ class Transaction;
 // and the formulas stay exactly as they were. Returns the number of rows written.
 int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<OrderRecord>& orders,
                      ScanOptions options);
+
+// Looks up ahead every catalogue code the scan of these orders can ask for (components and
+// items, then the DCB codes of the list-"A" entries).
+void prefetchCatalogue(DbCatalogue& catalogue, const std::vector<OrderRecord>& orders);
 
 // A correction found its formula no longer due one (its prescribed quantity committed by
 // another program, or the formula gone) since the month was read.

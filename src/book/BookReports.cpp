@@ -1,8 +1,9 @@
 #include "BookReports.h"
 
-#include "BookTable.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookTable.h"
+#include "data/tables/Registration.h"
 
 namespace rmnra {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BookContext.h"
-#include "BookRow.h"
 #include "common/ReportData.h"
+#include "data/tables/BookRow.h"
 
 namespace rmnra {
 

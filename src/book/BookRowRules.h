@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BookRow.h"
-#include "MonthData.h"
+#include "data/tables/BookRow.h"
+#include "data/tables/MonthData.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BookRow.h"
-#include "MonthData.h"
 #include "common/UserInterface.h"
+#include "data/tables/BookRow.h"
+#include "data/tables/MonthData.h"
 
 #include <cstdint>
 #include <string>

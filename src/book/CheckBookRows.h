@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BookRow.h"
 #include "common/UserInterface.h"
+#include "data/tables/BookRow.h"
 
 #include <string>
 #include <vector>

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "common/Dates.h"
+#include "data/tables/MonthData.h" // Period
 
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace rmnra {
-
-// The first and the last day of a book's month, both included.
-struct Period {
-    Date first;
-    Date last;
-};
 
 // The month of the registration data as a period. monthName must equal one of the month
 // names exactly ("JANEIRO" ... "DEZEMBRO", March as "MAR\xC7O" or "MARCO"); nullopt when

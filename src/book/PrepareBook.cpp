@@ -2,10 +2,10 @@
 
 #include "BookRebuild.h"
 #include "BookReports.h"
-#include "MonthReader.h"
 #include "UnhandledError.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/MonthReader.h"
 
 namespace rmnra {
 
@@ -44,18 +44,6 @@ bool Prepara_Rmnra(BookContext& ctx, const Date& firstDay, const Date& lastDay) 
     ui.progressHide();
     showOfficialBookOf(ctx, book);
     return true;
-}
-
-void storePeriod(fb::Attachment& workArea, const Date& firstDay, const Date& lastDay) {
-    fb::Transaction tx = workArea.startTransaction();
-    const unsigned changed =
-        tx.execute("UPDATE PERIODO SET DATAINICIAL = ?, DATAFINAL = ? "
-                   "WHERE RDB$DB_KEY = (SELECT FIRST 1 RDB$DB_KEY FROM PERIODO)",
-                   {firstDay, lastDay});
-    if (changed == 0)
-        tx.execute("INSERT INTO PERIODO (DATAINICIAL, DATAFINAL) VALUES (?, ?)",
-                   {firstDay, lastDay});
-    tx.commit();
 }
 
 bool actPrepararLivroExecute(BookContext& ctx, fb::Attachment& workArea) {

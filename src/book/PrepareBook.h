@@ -2,6 +2,7 @@
 
 #include "BookContext.h"
 #include "common/Dates.h"
+#include "data/tables/PeriodTable.h" // storePeriod
 
 namespace rmnra {
 
@@ -16,10 +17,6 @@ class Attachment;
 // orders could not be read (the message is shown and nothing changed). Any other error is
 // thrown, with the old book and the formulas left as they were.
 bool Prepara_Rmnra(BookContext& ctx, const Date& firstDay, const Date& lastDay);
-
-// Stores the period in the first row of PERIODO of the work-area database (a new row when
-// the table is empty), leaving the other columns as they are.
-void storePeriod(fb::Attachment& workArea, const Date& firstDay, const Date& lastDay);
 
 // "Preparar Livro": the period from MES and EXERCICIO of the registration row, stored in
 // PERIODO, then Prepara_Rmnra. A month that names no period is refused with a message

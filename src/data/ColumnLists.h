@@ -1,13 +1,9 @@
 #pragma once
 
 // The constant column lists: every column of a table in table order, joined by ", ".
-// Statements are composed as "Select " + list + " from " + table + condition.
+// Statements are composed as "Select " + list + " from " + table + condition. RMNRB2's list
+// comes from its row (tables/BookRow.h: bookColumnList()).
 namespace rmnra {
-
-// RMNRB2
-inline constexpr const char* Rmnrb2Columns =
-    "DCB, DESCRICAO, MEDICAMENTO, APRESENTACAO, NUMERONOTIFICACAO, DATA, MEDICO, CRM, "
-    "QDE_PRESCRICAO, QDE_DISPENSADA, ESTACAO, NPEDIDO, NFORMULA, CNPJ";
 
 // DADOSGER
 inline constexpr const char* DadosGerColumns =

@@ -4,6 +4,7 @@
 #include "DatabaseNames.h"
 #include "Schema.h"
 #include "common/RunValues.h"
+#include "tables/BookRow.h"
 
 namespace rmnra {
 DM::DM(const AppSettings& settings, const RunValues& runValues, const std::string& libraryPath)
@@ -16,7 +17,7 @@ DM::DM(const AppSettings& settings, const RunValues& runValues, const std::strin
     connection_.setDatabase(mainDatabaseName(settings));
     DadosGer.setQuery(std::string("select ") + DadosGerColumns + " from DADOSGER");
     DCB.setQuery("select DCB, DESCRICAO from DCB");
-    RMNRB2.setQuery(std::string("select ") + Rmnrb2Columns + " from RMNRB2");
+    RMNRB2.setQuery(std::string("select ") + bookColumnList() + " from RMNRB2");
     Usuarios.setQuery(std::string("select ") + UsuariosColumns + " from USUARIOS");
     Estacoes.setQuery("select " + findTable("ESTACOES")->columnList() + " from ESTACOES");
     RMNRB2.afterInsert = [this](CachedDataset& ds) { RMNRB2AfterInsert(ds); };

@@ -2,9 +2,19 @@
 
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
+#include "tables/BookRow.h"
 
 namespace rmnra {
 namespace {
+
+// The book table is described once, by its row (tables/BookRow.h).
+std::vector<ColumnDef> bookTableColumns() {
+    std::vector<ColumnDef> columns;
+    for (const BookField& f : kBookFields)
+        columns.push_back(
+            {f.name, f.text ? "varchar(" + std::to_string(f.width) + ")" : "date", false});
+    return columns;
+}
 
 // Every table of the suite that the program touches, in the column order its statements use.
 // Keys as the suite declares them; RMNRB2, DADOSGER and ESTACOES have none.
@@ -303,24 +313,7 @@ const std::vector<TableDef> kMainTables = {
          {"DESCRICAO", "varchar(60)", false},
      },
      {"DCB"}},
-    {"RMNRB2",
-     {
-         {"DCB", "varchar(15)", false},
-         {"DESCRICAO", "varchar(60)", false},
-         {"MEDICAMENTO", "varchar(60)", false},
-         {"APRESENTACAO", "varchar(60)", false},
-         {"NUMERONOTIFICACAO", "varchar(30)", false},
-         {"DATA", "date", false},
-         {"MEDICO", "varchar(50)", false},
-         {"CRM", "varchar(10)", false},
-         {"QDE_PRESCRICAO", "varchar(30)", false},
-         {"QDE_DISPENSADA", "varchar(30)", false},
-         {"ESTACAO", "varchar(2)", false},
-         {"NPEDIDO", "varchar(10)", false},
-         {"NFORMULA", "varchar(2)", false},
-         {"CNPJ", "varchar(14)", false},
-     },
-     {}},
+    {"RMNRB2", bookTableColumns(), {}},
     {"DADOSGER",
      {
          {"CODIGOLIVRO", "varchar(3)", false},

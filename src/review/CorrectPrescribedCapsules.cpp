@@ -1,9 +1,9 @@
 #include "CorrectPrescribedCapsules.h"
 
 #include "book/BookRebuild.h"
-#include "book/MonthReader.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/MonthReader.h"
 
 namespace rmnra {
 

@@ -4,8 +4,8 @@
 #include "book/UnhandledError.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Error.h"
-#include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/DcbTable.h"
 
 namespace rmnra {
 
@@ -16,19 +16,19 @@ void FormatarDescrioDCB1Click(fb::Attachment& main, UserInterface& ui) {
     ui.progressShow();
 
     fb::Transaction tx = main.startTransaction();
-    const std::vector<fb::Row> rows = tx.query("select DCB, DESCRICAO from DCB");
+    const std::vector<DcbDescription> rows = readDcbDescriptions(tx);
     ui.progressSetMaximum(static_cast<int>(rows.size()));
     ui.progressSetPosition(0);
 
-    fb::Statement update = tx.prepare("update DCB set DESCRICAO = ? where DCB = ?");
+    DcbDescriptionWriter update(tx);
     int position = 0;
-    for (const fb::Row& row : rows) {
+    for (const DcbDescription& row : rows) {
         // A missing description stays missing; only changed rows are written.
-        if (row[1].isText()) {
-            const std::string formatted = Converte_Codigo(row[1].text());
-            if (formatted != row[1].text()) {
+        if (row.description) {
+            const std::string formatted = Converte_Codigo(*row.description);
+            if (formatted != *row.description) {
                 try {
-                    update.execute({formatted, row[0].textOr()});
+                    update.write(row.code, formatted);
                 } catch (const fb::Error& e) {
                     // A lost connection is no refused row: every row left would fail alike,
                     // one message box each. It ends the run, with nothing written.

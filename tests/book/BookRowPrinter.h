@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/BookRow.h"
+#include "data/tables/BookRow.h"
 
 #include <ostream>
 

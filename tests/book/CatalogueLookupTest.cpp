@@ -1,6 +1,7 @@
 #include "SuiteData.h"
+#include "book/BookRebuild.h"
 #include "book/BookRowRules.h"
-#include "book/DbCatalogue.h"
+#include "data/tables/DbCatalogue.h"
 #include "support/FirebirdFixture.h"
 
 #include <tuple>
@@ -57,7 +58,7 @@ TEST_F(CatalogueLookupTest, BatchedLookUpsAnswerAsOneQueryPerCode) {
 
     auto tx = db.main().startTransaction();
     DbCatalogue batched(tx);
-    batched.prefetchFor(orders);
+    prefetchCatalogue(batched, orders);
     const int batchQueries = batched.queriesRun();
     DbCatalogue single(tx);
     // What the walk asks: every code, and the DCB codes of the list-"A" entries.

@@ -4,7 +4,7 @@
 
 #include "MonthFixture.h"
 #include "book/BookRebuild.h"
-#include "book/BookTable.h"
+#include "data/tables/BookTable.h"
 #include "book/InconsistencyReport.h"
 #include "book/PrepareBook.h"
 #include "data/DatabaseNames.h"

@@ -4,7 +4,7 @@
 #include "RecordingUi.h"
 #include "SuiteData.h"
 #include "book/BookContext.h"
-#include "book/BookRow.h"
+#include "data/tables/BookRow.h"
 #include "common/RegionalSettings.h"
 #include "support/FirebirdFixture.h"
 

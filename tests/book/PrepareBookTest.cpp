@@ -2,9 +2,9 @@
 
 #include "MonthFixture.h"
 #include "book/BookReports.h"
-#include "book/BookTable.h"
+#include "data/tables/BookTable.h"
 #include "book/InconsistencyReport.h"
-#include "book/MonthReader.h"
+#include "data/tables/MonthReader.h"
 #include "data/fb/Error.h"
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include "data/DatabaseNames.h"
 #include "data/Session.h"
 #include "data/fb/Error.h"
+#include "data/tables/BookRow.h"
 #include "settings/AppSettings.h"
 #include "support/FirebirdFixture.h"
 
@@ -56,7 +57,7 @@ TEST_F(DataModuleTest, DatabaseNamesFollowCentralServerIp) {
 
 TEST_F(DataModuleTest, InitialQueriesUseTheColumnLists) {
     EXPECT_EQ(session.dm.RMNRB2.queryText(),
-              std::string("select ") + Rmnrb2Columns + " from RMNRB2");
+              std::string("select ") + bookColumnList() + " from RMNRB2");
     EXPECT_EQ(session.dm.Estacoes.queryText(),
               "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, "
               "CAMINHOOM, CAMINHOECF, CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, "
@@ -369,10 +370,10 @@ TEST_F(DataModuleTest, DirectStatementsRunInOneTransaction) {
 
 TEST(Schema, ColumnListsFollowTheTables) {
     const std::pair<const char*, const char*> lists[] = {
-        {"RMNRB2", Rmnrb2Columns},     {"DADOSGER", DadosGerColumns},
-        {"USUARIOS", UsuariosColumns}, {"COMPONEN", ComponenColumns},
-        {"PEDIDOS", PedidosColumns},   {"PEDIFORM", PediformColumns},
-        {"COMPEDID", CompedidColumns}, {"ITENS", ItensColumns},
+        {"RMNRB2", bookColumnList().c_str()}, {"DADOSGER", DadosGerColumns},
+        {"USUARIOS", UsuariosColumns},        {"COMPONEN", ComponenColumns},
+        {"PEDIDOS", PedidosColumns},          {"PEDIFORM", PediformColumns},
+        {"COMPEDID", CompedidColumns},        {"ITENS", ItensColumns},
         {"ENTREGAR", EntregarColumns}};
     for (auto [table, list] : lists) {
         const TableDef* t = findTable(table);

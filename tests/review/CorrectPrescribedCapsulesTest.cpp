@@ -1,6 +1,6 @@
 #include "review/CorrectPrescribedCapsules.h"
 
-#include "book/BookTable.h"
+#include "data/tables/BookTable.h"
 #include "book/MonthFixture.h"
 
 namespace rmnra {

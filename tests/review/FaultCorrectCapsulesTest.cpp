@@ -1,7 +1,7 @@
 // The correction waits for a formula another program holds locked, and keeps what another
 // program committed, before or after the month was read.
 
-#include "book/BookTable.h"
+#include "data/tables/BookTable.h"
 #include "book/MonthFixture.h"
 #include "review/CorrectPrescribedCapsules.h"
 

@@ -1,16 +1,15 @@
 #include "DadosGerStore.h"
 
 #include "data/CachedDataset.h"
-#include "data/ColumnLists.h"
 #include "data/DM.h"
+#include "data/tables/Registration.h"
 
 namespace rmnra {
 
 bool DadosGerStore::open(const std::string& cnpj, RegistrationValues& values) {
     CachedDataset& dadosGer = dm_.DadosGer;
     dadosGer.close();
-    dadosGer.setQuery(CachedDataset::composeSelect(DadosGerColumns, "DADOSGER", " where CGC = ?"),
-                      {fb::Value(cnpj)});
+    selectRegistration(dadosGer, cnpj);
     dadosGer.open();
     values.clear();
     if (dadosGer.isEmpty())

@@ -3,8 +3,10 @@
 #include "MonthData.h"
 #include "data/fb/Statement.h"
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,14 @@ public:
     std::optional<CatalogueEntry> component(const std::string& code) override;
     std::optional<DcbEntry> dcb(const std::string& code) override;
 
-    // Looks up ahead, in batches of codes per query, every code the scan of these orders
-    // can ask for (components and items, then the DCB codes of the list-"A" entries), so
-    // the walk finds them known: a query per code costs a round trip each to a server.
-    void prefetchFor(const std::vector<OrderRecord>& orders);
+    // Whether a component's entry makes it a book row, so its DCB codes are wanted too.
+    using Qualifies =
+        std::function<bool(const std::string& code, const std::optional<CatalogueEntry>& entry)>;
+
+    // Looks up ahead, in batches of codes per query, the component codes a scan can ask for,
+    // then the DCB codes (DCB and REGMSMEDICAM) of the entries that qualify, so the walk finds
+    // them known: a query per code costs a round trip each to a server.
+    void prefetch(const std::set<std::string>& codes, const Qualifies& qualifies);
 
     int queriesRun() const { return queries_; }
 

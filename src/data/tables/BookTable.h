@@ -28,7 +28,4 @@ void replaceBookRows(fb::Transaction& transaction, const std::string& cnpj,
 // The book rows as a report reads them (RMNRB2 columns, NULL for a missing date).
 ReportTable bookReportTable(const std::vector<BookRow>& rows);
 
-// The pharmacy's registration row(s) of DADOSGER (CGC equal to the CNPJ), every column.
-ReportTable readRegistration(fb::Transaction& transaction, const std::string& cnpj);
-
 } // namespace rmnra

@@ -1,6 +1,5 @@
 #include "DbCatalogue.h"
 
-#include "BookRowRules.h"
 #include "common/Text.h"
 #include "data/fb/Transaction.h"
 
@@ -95,21 +94,13 @@ std::optional<DcbEntry> DbCatalogue::dcb(const std::string& code) {
     return entry;
 }
 
-void DbCatalogue::prefetchFor(const std::vector<OrderRecord>& orders) {
-    std::set<std::string> codes;
-    for (const OrderRecord& order : orders) {
-        for (const FormulaRecord& formula : order.formulas)
-            for (const ComponentRecord& c : formula.components)
-                codes.insert(cutTo(c.CODIGOCOMP, bookrules::kCodeWidth));
-        for (const ItemRecord& item : order.items)
-            codes.insert(cutTo(item.CODPROD, bookrules::kCodeWidth));
-    }
+void DbCatalogue::prefetch(const std::set<std::string>& codes, const Qualifies& qualifies) {
     lookUpComponents({codes.begin(), codes.end()});
 
     std::set<std::string> dcbCodes;
     for (const std::string& code : codes) {
         const auto& entry = components_.at(code);
-        if (bookrules::qualifies(code, entry)) {
+        if (qualifies(code, entry)) {
             dcbCodes.insert(entry->DCB);
             dcbCodes.insert(entry->REGMSMEDICAM);
         }

@@ -9,6 +9,12 @@
 
 namespace rmnra {
 
+// The first and the last day of a book's month, both included.
+struct Period {
+    Date first;
+    Date last;
+};
+
 // What the book scan reads of the month, as the suite stores it. A missing text reads
 // as the empty text; a missing number or date stays missing.
 

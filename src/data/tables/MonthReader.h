@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MonthData.h"
-#include "MonthTable.h"
 
 #include <vector>
 
