@@ -73,6 +73,8 @@ const RegionalSettings& RegionalSettings::current() {
     return *override();
 }
 
-void RegionalSettings::setCurrent(const RegionalSettings& settings) { override() = settings; }
+void RegionalSettings::setCurrent(const RegionalSettings& settings) {
+    override() = settings;
+}
 
 } // namespace rmnra

@@ -25,6 +25,15 @@ struct ReportTable {
                 return static_cast<int>(i);
         return -1;
     }
+
+    // The text of a column in the first row; empty without a row, a column or a text.
+    std::string firstRowText(const std::string& name) const {
+        const int i = columnIndex(name);
+        if (i < 0 || rows.empty())
+            return {};
+        const ReportValue& v = rows.front()[size_t(i)];
+        return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+    }
 };
 
 // What a book report reads: the pharmacy's registration row and the book rows.

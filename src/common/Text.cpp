@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <charconv>
+
 namespace rmnra {
 
 std::string upperAscii(std::string s) {
@@ -25,6 +27,29 @@ std::string formatCnpj(const std::string& d) {
         return from < d.size() ? d.substr(from, len) : std::string();
     };
     return part(0, 2) + "." + part(2, 3) + "." + part(5, 3) + "/" + part(8, 4) + "-" + part(12, 2);
+}
+
+std::string messageLinesWithNewlines(const std::string& message) {
+    std::string text;
+    text.reserve(message.size());
+    for (size_t i = 0; i < message.size(); ++i) {
+        if (message[i] == '\r') {
+            text += '\n';
+            if (i + 1 < message.size() && message[i + 1] == '\n')
+                ++i;
+        } else {
+            text += message[i];
+        }
+    }
+    return text;
+}
+
+std::optional<long long> integerOf(const std::string& text) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return v;
 }
 
 } // namespace rmnra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace rmnra {
@@ -13,7 +14,9 @@ std::string lowerAscii(std::string s);
 std::string cutTo(const std::string& s, size_t width);
 
 // Leading part of a text, at most n bytes (the whole text when shorter).
-inline std::string leftOf(const std::string& s, size_t n) { return s.substr(0, n); }
+inline std::string leftOf(const std::string& s, size_t n) {
+    return s.substr(0, n);
+}
 
 // Formats "dd.ddd.ddd/dddd-dd" from a CNPJ of digits; missing characters stay absent,
 // the punctuation is always present.
@@ -21,5 +24,11 @@ std::string formatCnpj(const std::string& digits);
 
 // Lines of a multi-line message are separated by a carriage return alone.
 inline constexpr char kMessageLineBreak = '\r';
+
+// A message's lines for a screen: each '\r' (or "\r\n") becomes '\n'.
+std::string messageLinesWithNewlines(const std::string& message);
+
+// The whole text as a decimal integer (an optional '-' and digits, nothing else).
+std::optional<long long> integerOf(const std::string& text);
 
 } // namespace rmnra

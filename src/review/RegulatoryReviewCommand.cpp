@@ -12,14 +12,6 @@
 namespace rmnra {
 namespace {
 
-std::string registrationText(const ReportTable& t, const char* column) {
-    const int i = t.columnIndex(column);
-    if (i < 0 || t.rows.empty())
-        return {};
-    const ReportValue& v = t.rows.front()[size_t(i)];
-    return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
-}
-
 std::string pendencias(size_t n) {
     return std::to_string(n) + (n == 1 ? " pendência" : " pendências");
 }
@@ -63,8 +55,8 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
         reg.columns.push_back(name);
         reg.rows.front().push_back(std::move(value));
     };
-    const std::string mes = registrationText(reg, "MES");
-    const std::string exercicio = registrationText(reg, "EXERCICIO");
+    const std::string mes = reg.firstRowText("MES");
+    const std::string exercicio = reg.firstRowText("EXERCICIO");
     addColumn("REVISAO_MES", mes + "/" + exercicio);
     const auto deadline = filingDeadline(mes, exercicio);
     addColumn("REVISAO_PRAZO",

@@ -12,22 +12,6 @@
 namespace rmnra {
 namespace {
 
-std::optional<long long> integerOf(const std::string& text) {
-    long long v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return v;
-}
-
-std::string registrationText(const ReportTable& t, const char* column) {
-    const int i = t.columnIndex(column);
-    if (i < 0 || t.rows.empty())
-        return {};
-    const ReportValue& v = t.rows.front()[size_t(i)];
-    return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
-}
-
 // The treatment days of the formula or item a book row came from. An order with formulas
 // gave rows for its formulas only (NFORMULA holds the formula's first two digits); an
 // order without gave rows for its items (MEDICAMENTO holds the item's first 40 characters).
@@ -67,12 +51,12 @@ ReviewInput readReviewInput(fb::Transaction& tx, const std::string& cnpj,
     in.registration = readRegistration(tx, cnpj);
     const ReportTable& r = in.registration;
     in.header.found = !r.rows.empty();
-    in.header.cgc = registrationText(r, "CGC");
-    in.header.licence = registrationText(r, "NLICENCA_FUNC");
-    in.header.pharmacist = registrationText(r, "FARMACEUTICO");
-    in.header.crf = registrationText(r, "CRF_Q");
-    in.header.secretariat = registrationText(r, "SECRETARIA_SAUDE");
-    in.header.authority = registrationText(r, "AUTORIDADE_SANITARIA");
+    in.header.cgc = r.firstRowText("CGC");
+    in.header.licence = r.firstRowText("NLICENCA_FUNC");
+    in.header.pharmacist = r.firstRowText("FARMACEUTICO");
+    in.header.crf = r.firstRowText("CRF_Q");
+    in.header.secretariat = r.firstRowText("SECRETARIA_SAUDE");
+    in.header.authority = r.firstRowText("AUTORIDADE_SANITARIA");
 
     OrderSourceReader orders(tx);
     for (BookRow& book : OpenBookTable(tx, cnpj, bookOrdering)) {

@@ -66,48 +66,39 @@ int runBookCommand(const BookCommandSpec& spec, const std::vector<std::string>& 
         printError(std::string("Uso: ") + spec.usage);
         return 2;
     }
-    if (const int status = readSettingsForCommand())
-        return status;
-    AppSettings& settings = appSettings();
-
     TerminalUserInterface ui;
-    try {
-        std::unique_ptr<QGuiApplication> app;
-        std::unique_ptr<ReportModule> reports;
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<ReportModule> reports;
+    ui.setReportProjectCloser([&] {
+        if (reports)
+            reports->close();
+    });
+    ui.setReportExporter([&](const std::string& name, const ReportData& data) {
+        if (parsed->pdf.empty() && parsed->html.empty()) {
+            std::cerr << "Relat\xC3\xB3rio " << name
+                      << " n\xC3\xA3o gravado: informe --pdf ARQUIVO e/ou --html ARQUIVO."
+                      << std::endl;
+            return;
+        }
+        if (!reports->exportReport(name, data, parsed->pdf, parsed->html))
+            throw std::runtime_error("O projeto de relat\xF3rios " + reports->projectPath() +
+                                     " n\xE3o tem o relat\xF3rio " + name + ".");
+        for (const std::string* file : {&parsed->pdf, &parsed->html})
+            if (!file->empty())
+                std::cerr << forTerminal(name + " gravado em " + *file) << std::endl;
+    });
+
+    const auto startReports = [&] {
         if (spec.acceptsFiles) {
             app = reportApplication();
             reports = std::make_unique<ReportModule>();
         }
-        ui.setReportProjectCloser([&] {
-            if (reports)
-                reports->close();
-        });
-        ui.setReportExporter([&](const std::string& name, const ReportData& data) {
-            if (parsed->pdf.empty() && parsed->html.empty()) {
-                std::cerr << "Relat\xC3\xB3rio " << name
-                          << " n\xC3\xA3o gravado: informe --pdf ARQUIVO e/ou --html ARQUIVO."
-                          << std::endl;
-                return;
-            }
-            if (!reports->exportReport(name, data, parsed->pdf, parsed->html))
-                throw std::runtime_error("O projeto de relat\xF3rios " + reports->projectPath() +
-                                         " n\xE3o tem o relat\xF3rio " + name + ".");
-            for (const std::string* file : {&parsed->pdf, &parsed->html})
-                if (!file->empty())
-                    std::cerr << forTerminal(name + " gravado em " + *file) << std::endl;
-        });
-
-        Session session(settings);
-        const CommandLineLogin login = loginFromCommandLine(args, session, ui);
-        if (!login.ok)
-            return 1;
+    };
+    return runLoggedIn(args, ui, startReports, [&](Session& session, const CommandLineLogin&) {
         BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
-                        settings.BookOrdering, ui};
+                        appSettings().BookOrdering, ui};
         return work(session, ctx, *parsed) ? 0 : 1;
-    } catch (const std::exception& e) {
-        printError(e.what());
-        return 1;
-    }
+    });
 }
 
 } // namespace rmnra::cli

@@ -17,21 +17,11 @@ int runLogin(const std::vector<std::string>& args) {
         printError("Uso: rmnra login --user NOME");
         return 2;
     }
-    if (const int status = readSettingsForCommand())
-        return status;
-    AppSettings& settings = appSettings();
     TerminalUserInterface ui;
-    try {
-        Session session(settings);
-        const CommandLineLogin login = loginFromCommandLine(args, session, ui);
-        if (!login.ok)
-            return 1;
+    return runLoggedIn(args, ui, {}, [](Session&, const CommandLineLogin& login) {
         std::cout << forTerminal(login.caption) << std::endl;
         return 0;
-    } catch (const std::exception& e) {
-        printError(e.what());
-        return 1;
-    }
+    });
 }
 
 } // namespace rmnra::cli

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "common/Cp1252.h"
+#include "common/Text.h"
 #include "settings/SettingsReader.h"
 
 #include <array>
@@ -27,16 +28,7 @@ const std::array kCommands = {
 } // namespace
 
 std::string forTerminal(const std::string& cp1252) {
-    std::string text = cp1252;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                text.erase(i, 1);
-            else
-                text[i] = '\n';
-        }
-    }
-    return cp1252ToUtf8(text);
+    return cp1252ToUtf8(messageLinesWithNewlines(cp1252));
 }
 
 void printError(const std::string& cp1252) {

@@ -1,11 +1,13 @@
 #include "CommandLineLogin.h"
 
+#include "CommandLine.h"
 #include "common/Cp1252.h"
 #include "data/Session.h"
 #include "errors/ErrorReporter.h"
 #include "login/DatasetUserDirectory.h"
 #include "login/LoginUser.h"
 #include "login/SessionWorkArea.h"
+#include "settings/SettingsReader.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -60,6 +62,25 @@ CommandLineLogin loginFromCommandLine(const std::vector<std::string>& args, Sess
     result.ok = true;
     result.caption = *caption;
     return result;
+}
+
+int runLoggedIn(const std::vector<std::string>& args, UserInterface& ui,
+                const std::function<void()>& beforeLogin,
+                const std::function<int(Session&, const CommandLineLogin&)>& work) {
+    if (const int status = readSettingsForCommand())
+        return status;
+    try {
+        if (beforeLogin)
+            beforeLogin();
+        Session session(appSettings());
+        const CommandLineLogin login = loginFromCommandLine(args, session, ui);
+        if (!login.ok)
+            return 1;
+        return work(session, login);
+    } catch (const std::exception& e) {
+        printError(e.what());
+        return 1;
+    }
 }
 
 } // namespace rmnra::cli

@@ -2,6 +2,7 @@
 
 #include "common/UserInterface.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ struct CommandLineLogin {
 // refusal is shown through ui. A missing "--user" is a refusal too.
 CommandLineLogin loginFromCommandLine(const std::vector<std::string>& args, Session& session,
                                       UserInterface& ui);
+
+// The frame of the subcommands that log in: ORVANTIS.INI (exit 2 when it is missing), then
+// inside one error frame `beforeLogin` (may be empty), the session, the login as above (exit
+// 1 on a refusal) and `work`, whose result is the exit status. An error is printed on
+// stderr with exit 1.
+int runLoggedIn(const std::vector<std::string>& args, UserInterface& ui,
+                const std::function<void()>& beforeLogin,
+                const std::function<int(Session&, const CommandLineLogin&)>& work);
 
 // The password: RMNRA_PASSWORD when set, else the first line of standard input (without
 // its line end), converted to Windows-1252; nullopt when it has no Windows-1252 form.

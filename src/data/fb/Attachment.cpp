@@ -81,28 +81,11 @@ Attachment::~Attachment() {
 }
 
 void Attachment::releaseQuietly() {
-    if (!raw_)
-        return;
-    Status st(*client_);
-    raw_->detach(st.get());
-    // A successful detach releases the interface; only a failed one leaves it to us.
-    if (st.failed())
-        raw_->release();
-    raw_ = nullptr;
+    endHandle(*client_, raw_, [](auto* a, auto* st) { a->detach(st); });
 }
 
 void Attachment::detach() {
-    if (!raw_)
-        return;
-    Status st(*client_);
-    raw_->detach(st.get());
-    if (st.failed()) {
-        Error e = st.error();
-        raw_->release();
-        raw_ = nullptr;
-        throw e;
-    }
-    raw_ = nullptr;
+    endHandleOrThrow(*client_, raw_, [](auto* a, auto* st) { a->detach(st); });
 }
 
 bool Attachment::ping() {

@@ -190,13 +190,8 @@ void Statement::freeAll() noexcept {
     if (outputMeta_)
         outputMeta_->release();
     inputMeta_ = outputMeta_ = nullptr;
-    if (raw_) {
-        Status st(clientOf(*transaction_));
-        raw_->free(st.get());
-        if (st.failed())
-            raw_->release();
-        raw_ = nullptr;
-    }
+    if (raw_)
+        endHandle(clientOf(*transaction_), raw_, [](auto* s, auto* st) { s->free(st); });
 }
 
 unsigned Statement::parameterCount() const {
@@ -337,13 +332,9 @@ ResultSet::ResultSet(ResultSet&& other) noexcept
 }
 
 ResultSet::~ResultSet() {
-    if (!raw_)
-        return;
-    Status st(clientOf(*statement_->transaction_));
-    raw_->close(st.get());
-    if (st.failed())
-        raw_->release();
-    raw_ = nullptr;
+    if (raw_)
+        endHandle(clientOf(*statement_->transaction_), raw_,
+                  [](auto* r, auto* st) { r->close(st); });
 }
 
 bool ResultSet::next() {
@@ -364,17 +355,9 @@ bool ResultSet::next() {
 }
 
 void ResultSet::close() {
-    if (!raw_)
-        return;
-    Status st(clientOf(*statement_->transaction_));
-    raw_->close(st.get());
-    if (st.failed()) {
-        Error e = st.error();
-        raw_->release();
-        raw_ = nullptr;
-        throw e;
-    }
-    raw_ = nullptr;
+    if (raw_)
+        endHandleOrThrow(clientOf(*statement_->transaction_), raw_,
+                         [](auto* r, auto* st) { r->close(st); });
 }
 
 } // namespace rmnra::fb

@@ -29,6 +29,35 @@ private:
     Firebird::CheckStatusWrapper wrapper_;
 };
 
+// Ends an interface with the call that releases it when it succeeds (detach, close, free,
+// rollback); after a failed one it is released here. The handle is null afterwards either
+// way. Only when `failure` is given is a failure's status kept there; returns whether the
+// call succeeded.
+template <typename Interface, typename End>
+bool endHandle(const Client& client, Interface*& raw, End&& end, Error* failure = nullptr) {
+    if (!raw)
+        return true;
+    Status st(client);
+    end(raw, st.get());
+    const bool ok = !st.failed();
+    if (!ok) {
+        if (failure)
+            *failure = st.error();
+        raw->release();
+    }
+    raw = nullptr;
+    return ok;
+}
+
+// endHandle for the calls whose failure is the caller's error: thrown once the handle is
+// gone.
+template <typename Interface, typename End>
+void endHandleOrThrow(const Client& client, Interface*& raw, End&& end) {
+    Error failure("");
+    if (!endHandle(client, raw, end, &failure))
+        throw failure;
+}
+
 // An XPB builder (DPB, TPB) that is dispose()d at the end.
 class XpbBuilder {
 public:

@@ -26,13 +26,8 @@ Transaction::Transaction(Transaction&& other) noexcept
 }
 
 Transaction::~Transaction() {
-    if (!raw_)
-        return;
-    Status st(attachment_->client());
-    raw_->rollback(st.get());
-    if (st.failed())
-        raw_->release();
-    raw_ = nullptr;
+    if (raw_)
+        endHandle(attachment_->client(), raw_, [](auto* t, auto* st) { t->rollback(st); });
 }
 
 void Transaction::commit() {
@@ -45,17 +40,7 @@ void Transaction::commit() {
 }
 
 void Transaction::rollback() {
-    if (!raw_)
-        return;
-    Status st(attachment_->client());
-    raw_->rollback(st.get());
-    if (st.failed()) {
-        Error e = st.error();
-        raw_->release();
-        raw_ = nullptr;
-        throw e;
-    }
-    raw_ = nullptr;
+    endHandleOrThrow(attachment_->client(), raw_, [](auto* t, auto* st) { t->rollback(st); });
 }
 
 Firebird::ITransaction* Transaction::raw() const {

@@ -1,19 +1,12 @@
 #include "ReviewSources.h"
 
+#include "common/Text.h"
 #include "data/fb/Transaction.h"
 
 #include <charconv>
 
 namespace rmnra {
 namespace {
-
-std::optional<long long> integerOf(const std::string& text) {
-    long long v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return v;
-}
 
 std::optional<std::string> optionalText(const fb::Value& v) {
     return v.isText() ? std::optional<std::string>(v.text()) : std::nullopt;
