@@ -52,27 +52,23 @@ WindowServices AppWiring::services(QWidget* window) {
 
     auto book = [&session](void (*command)(BookContext&)) {
         return [&session, command](UserInterface& ui) {
-            BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
-                            session.settings.BookOrdering, ui};
+            BookContext ctx = bookContextOf(session, ui);
             command(ctx);
         };
     };
     s.prepareBook = [&session](UserInterface& ui) {
-        BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
-                        session.settings.BookOrdering, ui};
+        BookContext ctx = bookContextOf(session, ui);
         return actPrepararLivroExecute(ctx, session.dm2.attachment());
     };
     s.showOfficialBook = book(&ShowOfficialBook);
     s.showDetail = book(&ShowDetailedListing);
     s.correctCapsules = [&session](UserInterface& ui) {
-        BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
-                        session.settings.BookOrdering, ui};
+        BookContext ctx = bookContextOf(session, ui);
         CorrectPrescribedCapsules(ctx);
     };
     s.showReview = book(&ShowRegulatoryReview);
     s.reviewFindingCount = [&session](UserInterface& ui) {
-        BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
-                        session.settings.BookOrdering, ui};
+        BookContext ctx = bookContextOf(session, ui);
         return runRegulatoryReview(ctx).findings.size();
     };
     s.reviewQuestion = &reviewOfferQuestion;

@@ -6,6 +6,8 @@
 
 namespace rmnra {
 
+class Session;
+
 namespace fb {
 class Attachment;
 }
@@ -18,5 +20,9 @@ struct BookContext {
     std::string bookOrdering; // AppSettings::BookOrdering
     UserInterface& ui;
 };
+
+// The one way a command's context is made: the session's main database, its current
+// pharmacy and its settings' book ordering. The database opens here when it is not open.
+BookContext bookContextOf(Session& session, UserInterface& ui);
 
 } // namespace rmnra

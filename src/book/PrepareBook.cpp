@@ -25,7 +25,6 @@ bool Prepara_Rmnra(BookContext& ctx, const Date& firstDay, const Date& lastDay) 
             return;
         }
 
-        ui.progressSetBounds(275, 54, 205, 180);
         ui.progressSetMaximum(static_cast<int>(orders.size()));
         ui.progressShow();
         ui.progressSetLabel("Verifica\xE7\xE3o Inicial em Pedidos");

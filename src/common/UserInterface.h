@@ -18,9 +18,8 @@ public:
     // A plain information message with an OK button.
     virtual void showMessage(const std::string& text) = 0;
 
-    // The progress panel (caption "Progresso", a gauge and a centred label).
-    virtual void progressSetBounds(int left, int top, int width, int height) = 0;
-    virtual void progressMove(int left, int top) = 0;
+    // The progress panel (caption "Progresso", a gauge and a centred label); where it stands
+    // is the caller's business.
     virtual void progressShow() = 0;
     virtual void progressHide() = 0;
     virtual void progressSetMaximum(int maximum) = 0;

@@ -23,7 +23,6 @@ bool CorrectPrescribedCapsules(BookContext& ctx) {
         MonthReader reader(tx, period, OrderSelection::AllTypesUnsorted);
         std::vector<OrderRecord> orders = reader.readOrders();
 
-        ui.progressMove(215, 120);
         ui.progressSetMaximum(static_cast<int>(orders.size()));
         ui.progressShow();
         ui.progressSetLabel("Verifica\xE7\xE3o Inicial em \"Pedidos\"");

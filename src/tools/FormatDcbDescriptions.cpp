@@ -12,7 +12,6 @@ namespace rmnra {
 void FormatarDescrioDCB1Click(fb::Attachment& main, UserInterface& ui) {
     ui.progressSetLabel("Formatando Descri\xE7\xF5"
                         "es");
-    ui.progressSetBounds(275, 54, 205, 180);
     ui.progressShow();
 
     fb::Transaction tx = main.startTransaction();

@@ -145,10 +145,6 @@ class StoppingUi : public UserInterface {
 public:
     StoppingUi(UserInterface& inner, FirebirdServer* server) : inner_(inner), server_(server) {}
     void showMessage(const std::string& t) override { inner_.showMessage(t); }
-    void progressSetBounds(int l, int t, int w, int h) override {
-        inner_.progressSetBounds(l, t, w, h);
-    }
-    void progressMove(int l, int t) override { inner_.progressMove(l, t); }
     void progressShow() override { inner_.progressShow(); }
     void progressHide() override { inner_.progressHide(); }
     void progressSetMaximum(int m) override { inner_.progressSetMaximum(m); }

@@ -206,7 +206,11 @@ TEST_F(WiredWindowTest, EveryMenuItemReachesItsCommand) {
     EXPECT_EQ(dialogs, QStringList{"Configurar Impressora"});
 
     sink.messages.clear();
+    ShowRecorder progress;
+    window->painelTermometro()->installEventFilter(&progress);
     choose("Formatar Descrição do DCB");
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.front(), QRect(275, 54, 205, 180));
     EXPECT_EQ(text("select DESCRICAO from DCB where DCB = ?", {"06093"}), "Sulfato de morfina");
     EXPECT_EQ(sink.messages, QStringList{"Procedimento concluído com sucesso!!!"});
 
@@ -222,8 +226,12 @@ TEST_F(WiredWindowTest, EveryToolbarButtonReachesItsCommand) {
     EXPECT_FALSE(registration().isVisible());
 
     sink.answer = false; // the review offered after the book is declined
+    ShowRecorder progress;
+    window->painelTermometro()->installEventFilter(&progress);
     QTest::mouseClick(toolbar().btnPrepararLivro(), Qt::LeftButton);
     EXPECT_GT(bookRows(), 0);
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.front(), QRect(275, 54, 205, 180));
     EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
     EXPECT_EQ(sink.questions.size(), 1);
 

@@ -2,10 +2,10 @@
 
 #include "MonthFixture.h"
 #include "book/BookReports.h"
-#include "data/tables/BookTable.h"
 #include "book/InconsistencyReport.h"
-#include "data/tables/MonthReader.h"
 #include "data/fb/Error.h"
+#include "data/tables/BookTable.h"
+#include "data/tables/MonthReader.h"
 
 #include <filesystem>
 
@@ -75,8 +75,6 @@ TEST_F(PrepareBookTest, PreparesChecksAndPrintsTheMonth) {
     int cgc = ui.reports[0].data.dadosGer.columnIndex("CGC");
     EXPECT_EQ(std::get<std::string>(ui.reports[0].data.dadosGer.rows[0][cgc]), kCnpj);
 
-    EXPECT_EQ((std::vector<int>{ui.bounds[0], ui.bounds[1], ui.bounds[2], ui.bounds[3]}),
-              (std::vector<int>{275, 54, 205, 180}));
     EXPECT_EQ(ui.labels,
               (std::vector<std::string>{"Verifica\xE7\xE3o Inicial em Pedidos",
                                         "Verificando Pedidos", "Pedido 01.1", "Pedido 02.1",

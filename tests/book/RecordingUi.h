@@ -23,7 +23,6 @@ public:
     std::vector<std::vector<std::string>> inconsistencyPanels;
     std::vector<ReportRun> reports;
     std::vector<std::string> reportEvents; // report names and "close", in order
-    int bounds[4] = {0, 0, 0, 0};
     bool progressVisible = false;
     int pendingEventCalls = 0;
     int repaints = 0;
@@ -31,10 +30,6 @@ public:
     std::function<void(const std::string&)> duringReport;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    void progressSetBounds(int l, int t, int w, int h) override {
-        bounds[0] = l, bounds[1] = t, bounds[2] = w, bounds[3] = h;
-    }
-    void progressMove(int l, int t) override { bounds[0] = l, bounds[1] = t; }
     void progressShow() override { progressVisible = true; }
     void progressHide() override { progressVisible = false; }
     void progressSetMaximum(int m) override { maxima.push_back(m); }

@@ -1,7 +1,7 @@
 #include "review/CorrectPrescribedCapsules.h"
 
-#include "data/tables/BookTable.h"
 #include "book/MonthFixture.h"
+#include "data/tables/BookTable.h"
 
 namespace rmnra {
 namespace {
@@ -38,8 +38,6 @@ TEST_F(CorrectPrescribedCapsulesTest, RebuildsTheFormulaRowsOfTheRegistrationMon
     EXPECT_EQ(ui.labels.front(), "Verifica\xE7\xE3o Inicial em \"Pedidos\"");
     EXPECT_EQ(ui.labels[1], "Verificando Pedidos");
     EXPECT_EQ(ui.labels.back(), "Verificando Inconsist\xEAncia");
-    EXPECT_EQ(ui.bounds[0], 215);
-    EXPECT_EQ(ui.bounds[1], 120);
     EXPECT_EQ(ui.pendingEventCalls, 0);
     EXPECT_TRUE(ui.reports.empty());
     EXPECT_FALSE(ui.progressVisible);

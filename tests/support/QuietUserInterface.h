@@ -9,8 +9,6 @@ namespace rmnra::test {
 class QuietUserInterface : public UserInterface {
 public:
     void showMessage(const std::string&) override {}
-    void progressSetBounds(int, int, int, int) override {}
-    void progressMove(int, int) override {}
     void progressShow() override {}
     void progressHide() override {}
     void progressSetMaximum(int) override {}

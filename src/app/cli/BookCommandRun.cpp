@@ -95,8 +95,7 @@ int runBookCommand(const BookCommandSpec& spec, const std::vector<std::string>& 
         }
     };
     return runLoggedIn(args, ui, startReports, [&](Session& session, const CommandLineLogin&) {
-        BookContext ctx{session.dm.attachment(), session.runValues.currentCnpj(),
-                        appSettings().BookOrdering, ui};
+        BookContext ctx = bookContextOf(session, ui);
         return work(session, ctx, *parsed) ? 0 : 1;
     });
 }

@@ -25,8 +25,6 @@ public:
     }
 
     void showMessage(const std::string& text) override;
-    void progressSetBounds(int, int, int, int) override {}
-    void progressMove(int, int) override {}
     void progressShow() override;
     void progressHide() override;
     void progressSetMaximum(int maximum) override;

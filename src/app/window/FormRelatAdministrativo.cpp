@@ -294,12 +294,15 @@ void FormRelatAdministrativo::notAvailable() {
 }
 
 void FormRelatAdministrativo::run(const char* name,
-                                  const std::function<void(UserInterface&)>& command) {
-    commands_.run(name, [this, &command] {
+                                  const std::function<void(UserInterface&)>& command,
+                                  void (ProgressPanel::*place)()) {
+    commands_.run(name, [this, &command, place] {
         if (!command) {
             notAvailable();
             return;
         }
+        if (place)
+            (painelTermometro_->*place)();
         command(*ui_);
         habilitaBotoesRelatorios();
     });
@@ -321,6 +324,7 @@ void FormRelatAdministrativo::actPrepararLivroExecute() {
             notAvailable();
             return;
         }
+        painelTermometro_->placeForPreparation();
         const bool prepared = services_.prepareBook(*ui_);
         bookPrepared_ = bookPrepared_ || prepared;
         habilitaBotoesRelatorios();
@@ -372,7 +376,7 @@ void FormRelatAdministrativo::LivroNsdosPedidos1Click() {
 }
 
 void FormRelatAdministrativo::FormatarDescrioDCB1Click() {
-    run("FormatarDescrioDCB1Click", services_.formatDcb);
+    run("FormatarDescrioDCB1Click", services_.formatDcb, &ProgressPanel::placeForPreparation);
 }
 
 void FormRelatAdministrativo::RevisaoSanitaria1Click() {
@@ -380,7 +384,8 @@ void FormRelatAdministrativo::RevisaoSanitaria1Click() {
 }
 
 void FormRelatAdministrativo::AcertarInconsistncias1Click() {
-    run("AcertarInconsistncias1Click", services_.correctCapsules);
+    run("AcertarInconsistncias1Click", services_.correctCapsules,
+        &ProgressPanel::placeForCorrection);
 }
 
 } // namespace rmnra::ui

@@ -80,7 +80,9 @@ private:
     void cancelLogin();
     // Sair, Cancela, a failed identification: the window closes even inside a command.
     void endProgram();
-    void run(const char* name, const std::function<void(UserInterface&)>& command);
+    // Runs a command of the menu; `place` puts the progress panel where that command shows it.
+    void run(const char* name, const std::function<void(UserInterface&)>& command,
+             void (ProgressPanel::*place)() = nullptr);
     void notAvailable();
     void offerReview();
 

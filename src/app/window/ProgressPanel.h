@@ -15,6 +15,11 @@ class ProgressPanel : public QFrame {
 public:
     explicit ProgressPanel(QWidget* parent = nullptr);
 
+    // Where the commands show the panel: the preparation and the DCB formatter at 275, 54 at
+    // its full size; the correction moves it to 215, 120, keeping its size.
+    void placeForPreparation() { setGeometry(275, 54, 205, 180); }
+    void placeForCorrection() { move(215, 120); }
+
     Gauge* gauge() const { return gauge_; }
     QLabel* label() const { return label_; }
 

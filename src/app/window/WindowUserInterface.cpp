@@ -20,14 +20,6 @@ void WindowUserInterface::showMessage(const std::string& text) {
     messageSink().information(window_, messageLines(text));
 }
 
-void WindowUserInterface::progressSetBounds(int left, int top, int width, int height) {
-    progress_.setGeometry(left, top, width, height);
-}
-
-void WindowUserInterface::progressMove(int left, int top) {
-    progress_.move(left, top);
-}
-
 void WindowUserInterface::progressShow() {
     progress_.show();
     progress_.raise();

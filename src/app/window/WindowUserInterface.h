@@ -27,8 +27,6 @@ public:
     }
 
     void showMessage(const std::string& text) override;
-    void progressSetBounds(int left, int top, int width, int height) override;
-    void progressMove(int left, int top) override;
     void progressShow() override;
     void progressHide() override;
     void progressSetMaximum(int maximum) override;
