@@ -5,10 +5,26 @@
 #include "errors/CrashHandler.h"
 #include "errors/ErrorReporter.h"
 #include "errors/TerminationSignals.h"
+#include "settings/SettingsReader.h"
+#include "ui/MessageSink.h"
+#include "ui/QtText.h"
 #include "ui/RuntimeFolder.h"
 #include "window/FormRelatAdministrativo.h"
 
 namespace rmnra::ui {
+
+StartupSettings readStartupSettings() {
+    try {
+        readProgramSettings();
+    } catch (const SettingsFileMissing& missing) {
+        messageSink().information(nullptr, toQString(missing.what()));
+        return {false, nullptr};
+    } catch (...) {
+        // The window keeps its design colour and the start-up goes on.
+        return {true, std::current_exception()};
+    }
+    return {true, nullptr};
+}
 
 int runWindow(int argc, char** argv) {
     provideRuntimeFolder();    // before Qt looks for it
@@ -17,16 +33,25 @@ int runWindow(int argc, char** argv) {
     installCrashHandler(logFolder());
     app.setApplicationName(QStringLiteral("RMNRA"));
 
+    // The settings, once; a missing ORVANTIS.INI ends the program before any window.
+    const StartupSettings settings = readStartupSettings();
+    if (!settings.found)
+        return 0;
+    // The services: RM, DM and DM2, in this order; they need the settings.
     AppWiring wiring;
-    FormRelatAdministrativo window({});
-    if (!window.formCreate())
-        return 0; // ORVANTIS.INI is missing: the window is never shown
-    // RM, DM and DM2 come after the window, in this order; they need the settings it read.
+    std::exception_ptr modulesError;
     try {
-        wiring.wire(window);
+        wiring.createModules();
     } catch (...) {
-        reportUnexpectedError(std::current_exception(), "Inicializa\xE7\xE3o", &window);
+        modulesError = std::current_exception();
     }
+    // The window, built with them. Errors are shown in the order they arose, over it.
+    FormRelatAdministrativo window(wiring.services());
+    window.formCreate(!settings.error);
+    if (settings.error)
+        reportUnexpectedError(settings.error, "FormCreate", &window);
+    if (modulesError)
+        reportUnexpectedError(modulesError, "Inicializa\xE7\xE3o", &window);
     handleTerminationSignals([&window] { window.requestEnd(); });
     window.show();
     return app.exec();

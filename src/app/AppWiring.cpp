@@ -12,7 +12,6 @@
 #include "review/RegulatoryReviewCommand.h"
 #include "settings/AppSettings.h"
 #include "tools/FormatDcbDescriptions.h"
-#include "window/FormRelatAdministrativo.h"
 
 namespace rmnra::ui {
 
@@ -27,12 +26,7 @@ void AppWiring::createModules() {
     registration_ = std::make_unique<DadosGerStore>(session_->dm);
 }
 
-void AppWiring::wire(FormRelatAdministrativo& window) {
-    createModules();
-    window.setServices(services(&window));
-}
-
-WindowServices AppWiring::services(QWidget* window) {
+WindowServices AppWiring::services() {
     WindowServices s;
     if (!session_ || !rm_)
         return s;
@@ -42,12 +36,12 @@ WindowServices AppWiring::services(QWidget* window) {
     s.users = users_.get();
     s.workArea = workArea_.get();
     s.registration = registration_.get();
-    s.reportRunner = [&rm, window](const std::string& name, const ReportData& data) {
-        rm.execute(name, data, window);
+    s.reportRunner = [&rm](const std::string& name, const ReportData& data, QWidget* parent) {
+        rm.execute(name, data, parent);
     };
     s.closeReportProject = [&rm] { rm.close(); };
     s.activatePdfRenderer = [&rm] { rm.activatePdfRenderer(); };
-    s.configurePrinter = [&rm, window] { rm.configurePrinter(window); };
+    s.configurePrinter = [&rm](QWidget* parent) { rm.configurePrinter(parent); };
     s.closeBookTable = [&session] { session.dm.RMNRB2.close(); };
 
     auto book = [&session](void (*command)(BookContext&)) {

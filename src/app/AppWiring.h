@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace rmnra {
 class Session;
 class ReportModule;
@@ -16,8 +14,6 @@ class DadosGerStore;
 
 namespace rmnra::ui {
 
-class FormRelatAdministrativo;
-
 // Connects the window to the layers below: the report module, the data modules and the
 // commands. Owns them for the whole run.
 class AppWiring {
@@ -27,11 +23,8 @@ public:
 
     // The report module RM, then DM and DM2 (the session), in this order. Needs the settings.
     void createModules();
-    // The services for the window; window is the parent of the report module's dialogs.
-    WindowServices services(QWidget* window);
-    // What the program does once the window has read the settings: the modules, then their
-    // services handed to the window.
-    void wire(FormRelatAdministrativo& window);
+    // The services the window is built with; empty when the modules could not be made.
+    WindowServices services();
 
 private:
     std::unique_ptr<ReportModule> rm_;

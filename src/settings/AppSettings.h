@@ -11,10 +11,10 @@ namespace rmnra {
 
 // The process-wide record filled once from ORVANTIS.INI and only read afterwards.
 struct AppSettings {
-    std::string ProgramFolder;       // folder of the executable, with its trailing separator
-    std::string CentralServerIp;     // at most 60 characters
+    std::string ProgramFolder;   // folder of the executable, with its trailing separator
+    std::string CentralServerIp; // at most 60 characters
     std::int32_t ScreenBackgroundColor = 0;
-    std::string BookOrdering;        // the whole value
+    std::string BookOrdering; // the whole value
     // Every recognised key has a place of its own, cut to the key's width; the four
     // values above are also kept here under their keys.
     std::array<std::string, kSettingsKeyCount> values{};

@@ -11,7 +11,7 @@
 namespace rmnra {
 namespace {
 
-constexpr size_t kValueStart = 49; // column 50, 0-based
+constexpr size_t kValueStart = 49;  // column 50, 0-based
 constexpr size_t kValueLength = 60; // columns 50 to 109
 constexpr char kCtrlZ = 26;
 
@@ -105,7 +105,8 @@ std::optional<std::int32_t> parseSettingsInteger(const std::string& text) {
     if (i < text.size() && text[i] == '$') {
         hex = true;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         hex = true;
         i += 2;
     }
@@ -176,6 +177,8 @@ void readSettingsFile(AppSettings& settings, const std::string& programFolder) {
     }
 }
 
-void ReadSettingsFile() { readSettingsFile(appSettings(), ProgramFolder()); }
+void readProgramSettings() {
+    readSettingsFile(appSettings(), ProgramFolder());
+}
 
 } // namespace rmnra

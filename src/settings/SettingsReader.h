@@ -22,7 +22,8 @@ std::optional<std::int32_t> parseSettingsInteger(const std::string& text);
 // two the values stored before the failing line stay.
 void readSettingsFile(AppSettings& settings, const std::string& programFolder);
 
-// Fills the process-wide appSettings() from the executable's folder.
-void ReadSettingsFile();
+// Fills the process-wide appSettings() from the executable's folder: the one way the window
+// and the command line read ORVANTIS.INI.
+void readProgramSettings();
 
 } // namespace rmnra

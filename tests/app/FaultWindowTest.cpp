@@ -205,7 +205,7 @@ protected:
         ui::WindowServices services;
         services.runValues = &session->runValues;
         services.registration = &*dadosGer;
-        services.reportRunner = [this](const std::string& name, const ReportData&) {
+        services.reportRunner = [this](const std::string& name, const ReportData&, QWidget*) {
             reports.push_back(name);
         };
         services.prepareBook = [this](UserInterface& ui) {

@@ -22,7 +22,7 @@ protected:
                 ui.runReport("rptOficial", {});
             return prepared;
         };
-        s.reportRunner = [this](const std::string& name, const ReportData&) {
+        s.reportRunner = [this](const std::string& name, const ReportData&, QWidget*) {
             events.push_back(name);
         };
         s.showReview = [this](UserInterface&) { events.push_back("review"); };

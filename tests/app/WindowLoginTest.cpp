@@ -1,3 +1,4 @@
+#include "AppMain.h"
 #include "WindowHarness.h"
 #include "settings/SettingsReader.h"
 #include "window/RegistrationPanel.h"
@@ -151,11 +152,11 @@ TEST(WindowStart, MissingSettingsFileEndsBeforeTheWindowIsShown) {
     if (std::filesystem::exists(ProgramFolder() + kSettingsFileName))
         GTEST_SKIP() << "a settings file lies beside the test program";
     RecordingSink sink;
-    ui::FormRelatAdministrativo window({});
-    EXPECT_FALSE(window.formCreate());
+    EXPECT_FALSE(ui::readStartupSettings().found);
     EXPECT_EQ(sink.messages, QStringList{"Arquivo ORVANTIS.INI não encontrado. Execute o "
                                          "programa Tarvicon.exe para criá-lo."});
-    EXPECT_FALSE(window.isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 }
 
 } // namespace

@@ -70,9 +70,9 @@ protected:
 
     void SetUp() override {
         // As runWindow does once the settings are read.
-        window = std::make_unique<ui::FormRelatAdministrativo>(ui::WindowServices{});
         wiring = std::make_unique<ui::AppWiring>();
-        wiring->wire(*window);
+        wiring->createModules();
+        window = std::make_unique<ui::FormRelatAdministrativo>(wiring->services());
         window->resize(800, 600);
         window->show();
         QApplication::setActiveWindow(window.get());

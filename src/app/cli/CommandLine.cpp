@@ -37,7 +37,7 @@ void printError(const std::string& cp1252) {
 
 int readSettingsForCommand() {
     try {
-        readSettingsFile(appSettings(), ProgramFolder());
+        readProgramSettings();
     } catch (const SettingsFileMissing& e) {
         printError(e.what());
         return 2;

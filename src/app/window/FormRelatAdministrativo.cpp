@@ -71,7 +71,7 @@ FormRelatAdministrativo::FormRelatAdministrativo(WindowServices services, QWidge
     pnlTopo_ = new Toolbar(client_);
 
     ui_ = std::make_unique<WindowUserInterface>(this, *painelTermometro_, *pnl1_);
-    setServices(std::move(services_));
+    connectServices();
 
     pm1_ = buildMainMenu(*this);
     buildActionList(*this);
@@ -106,8 +106,7 @@ UserInterface& FormRelatAdministrativo::userInterface() {
     return *ui_;
 }
 
-void FormRelatAdministrativo::setServices(WindowServices services) {
-    services_ = std::move(services);
+void FormRelatAdministrativo::connectServices() {
     painelConfigLivro_->setStore(services_.registration);
     ui_->setReportRunner(services_.reportRunner);
     ui_->setReportProjectCloser(services_.closeReportProject);
@@ -116,22 +115,12 @@ void FormRelatAdministrativo::setServices(WindowServices services) {
         login_ = std::make_unique<LoginUser>(*services_.users, *ui_, logFolder());
 }
 
-bool FormRelatAdministrativo::formCreate() {
+void FormRelatAdministrativo::formCreate(bool settingsRead) {
     resize(800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    try {
-        ReadSettingsFile();
-    } catch (const SettingsFileMissing& missing) {
-        messageSink().information(nullptr, toQString(missing.what()));
-        return false;
-    } catch (...) {
-        // The window keeps its design colour and the start-up goes on.
-        reportUnexpectedError(std::current_exception(), "FormCreate", this);
-        return true;
-    }
-    setBackground(client_, colourFromSuiteValue(appSettings().ScreenBackgroundColor));
-    return true;
+    if (settingsRead)
+        setBackground(client_, colourFromSuiteValue(appSettings().ScreenBackgroundColor));
 }
 
 void FormRelatAdministrativo::connectToolbar() {
@@ -361,7 +350,7 @@ void FormRelatAdministrativo::actSairExecute() {
 void FormRelatAdministrativo::actConfImpressoraExecute() {
     commands_.run("actConfImpressoraExecute", [this] {
         if (services_.configurePrinter)
-            services_.configurePrinter();
+            services_.configurePrinter(this);
         else
             notAvailable();
     });

@@ -25,15 +25,13 @@ public:
     explicit FormRelatAdministrativo(WindowServices services, QWidget* parent = nullptr);
     ~FormRelatAdministrativo() override;
 
-    // Size, centring, settings file and background colour. False when ORVANTIS.INI is
-    // missing: its message has been shown and the program must end without the window.
-    bool formCreate();
+    // Size, centring and the background colour of the settings (the design colour when they
+    // could not be read).
+    void formCreate(bool settingsRead);
     // The one-time set-up of the first activation; later calls do nothing.
     void formActivate();
 
     UserInterface& userInterface();
-    // The layers below, once the report and data modules exist.
-    void setServices(WindowServices services);
 
     // Commands of the menu, the toolbar and the popups.
     void actConfCadExecute();
@@ -83,6 +81,7 @@ private:
     // Runs a command of the menu; `place` puts the progress panel where that command shows it.
     void run(const char* name, const std::function<void(UserInterface&)>& command,
              void (ProgressPanel::*place)() = nullptr);
+    void connectServices();
     void notAvailable();
     void offerReview();
 

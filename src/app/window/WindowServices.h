@@ -34,7 +34,7 @@ struct WindowServices {
     // "Preparar Livro" and the question it asks (Windows-1252, lines split by '\r').
     std::function<size_t(UserInterface&)> reviewFindingCount;
     std::function<std::string(size_t)> reviewQuestion;
-    std::function<void()> configurePrinter; // "Configurar Impressora"
+    std::function<void(QWidget* parent)> configurePrinter; // "Configurar Impressora"
 };
 
 } // namespace rmnra::ui

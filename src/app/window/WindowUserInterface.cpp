@@ -55,7 +55,7 @@ void WindowUserInterface::runReport(const std::string& reportName, const ReportD
                                  "dulo de relat\xF3rios n\xE3o est\xE1 dispon\xEDvel "
                                  "para o relat\xF3rio " +
                                  reportName + ".");
-    reportRunner_(reportName, data);
+    reportRunner_(reportName, data, window_);
 }
 
 void WindowUserInterface::closeReportProject() {

@@ -12,7 +12,8 @@ class ProgressPanel;
 class InconsistencyPanel;
 
 // Runs a report in the preview (or however the report module shows it).
-using ReportRunner = std::function<void(const std::string&, const ReportData&)>;
+// Runs a named report; parent: the window, for the preview's modality.
+using ReportRunner = std::function<void(const std::string&, const ReportData&, QWidget* parent)>;
 
 // The main window as lower layers see it: boxes through the message sink, the progress
 // and inconsistency panels, reports through the report module.
