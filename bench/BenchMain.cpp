@@ -17,7 +17,6 @@
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
 #include "review/RegulatoryReviewCommand.h"
-#include "review/RegulatoryReviewCommand.h"
 #include "support/FirebirdServer.h"
 #include "support/TempDir.h"
 
@@ -124,7 +123,7 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
         resetPeakResident();
         cpu = processCpuSeconds();
         Stopwatch watch;
-        Prepara_Rmnra(ctx, kSyntheticFirstDay, kSyntheticLastDay);
+        prepareBookOfPeriod(ctx, kSyntheticFirstDay, kSyntheticLastDay);
         const double s = watch.lap();
         bestCpu = std::min(bestCpu, processCpuSeconds() - cpu);
         peak = std::max(peak, peakResidentMb());
@@ -229,7 +228,7 @@ int run(const Options& o) {
             SilentUi ui;
             BookContext ctx{db, kSyntheticCnpj, "", ui};
             Stopwatch p;
-            Prepara_Rmnra(ctx, kSyntheticFirstDay, kSyntheticLastDay);
+            prepareBookOfPeriod(ctx, kSyntheticFirstDay, kSyntheticLastDay);
             std::cerr << "preparation " << fixed(p.lap(), 3) << " s\n";
             return 0;
         }

@@ -1,10 +1,10 @@
 #include "LiteralWalk.h"
 
 #include "book/BookRowRules.h"
-#include "data/tables/BookTable.h"
 #include "common/Text.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookTable.h"
 
 #include <optional>
 
@@ -140,7 +140,7 @@ private:
     void store(const BookRow& row) {
         insertRow(row);
         commit();
-        OpenBookTable(*tx_, cnpj_, "");
+        readBookRows(*tx_, cnpj_, "");
         ++written_;
     }
 

@@ -47,9 +47,9 @@ void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj) {
     tx.commit();
     step("commit");
     const std::vector<BookRow> book =
-        checkStoredBook(ctx, static_cast<int>(result.rows.size()), true);
+        checkStoredBook(ctx, static_cast<int>(result.rows.size()), true).rows;
     step("read back and consistency pass");
-    showOfficialBookOf(ctx, book);
+    officialBookReportOf(ctx, book);
     step("the report's data (registration)");
     std::cerr << "    (" << result.rows.size() << " rows, " << result.corrections.size()
               << " corrections, " << catalogue.queriesRun() << " catalogue queries)\n";

@@ -44,30 +44,36 @@ WindowServices AppWiring::services() {
     s.configurePrinter = [&rm](QWidget* parent) { rm.configurePrinter(parent); };
     s.closeBookTable = [&session] { session.dm.RMNRB2.close(); };
 
-    auto book = [&session](void (*command)(BookContext&)) {
-        return [&session, command](UserInterface& ui) {
+    auto report = [&session](ReportRun (*command)(BookContext&)) {
+        return [&session, command](UserInterface& ui) -> std::optional<ReportRun> {
             BookContext ctx = bookContextOf(session, ui);
-            command(ctx);
+            return command(ctx);
         };
     };
-    s.prepareBook = [&session](UserInterface& ui) {
+    s.prepareBook = [&session](UserInterface& ui) -> std::optional<ReportRun> {
         BookContext ctx = bookContextOf(session, ui);
-        return actPrepararLivroExecute(ctx, session.dm2.attachment());
+        auto prepared = prepareBook(ctx, session.dm2.attachment());
+        if (!prepared)
+            return std::nullopt;
+        return std::move(prepared->officialBook);
     };
-    s.showOfficialBook = book(&ShowOfficialBook);
-    s.showDetail = book(&ShowDetailedListing);
+    s.showOfficialBook = report(&officialBookReport);
+    s.showDetail = report(&detailedListingReport);
     s.correctCapsules = [&session](UserInterface& ui) {
         BookContext ctx = bookContextOf(session, ui);
-        CorrectPrescribedCapsules(ctx);
+        correctPrescribedCapsules(ctx);
     };
-    s.showReview = book(&ShowRegulatoryReview);
+    s.showReview = [&session](UserInterface& ui) -> std::optional<ReportRun> {
+        BookContext ctx = bookContextOf(session, ui);
+        return regulatoryReviewReport(runRegulatoryReview(ctx));
+    };
     s.reviewFindingCount = [&session](UserInterface& ui) {
         BookContext ctx = bookContextOf(session, ui);
         return runRegulatoryReview(ctx).findings.size();
     };
     s.reviewQuestion = &reviewOfferQuestion;
     s.formatDcb = [&session](UserInterface& ui) {
-        FormatarDescrioDCB1Click(session.dm.attachment(), ui);
+        formatDcbDescriptions(session.dm.attachment(), ui);
     };
     return s;
 }

@@ -77,11 +77,12 @@ void applyCapsuleCorrections(fb::Transaction& tx,
             throw FormulaChangedMeanwhile(c);
 }
 
-std::vector<BookRow> checkStoredBook(BookContext& ctx, int rowsWritten, bool processEvents) {
+CheckedBook checkStoredBook(BookContext& ctx, int rowsWritten, bool processEvents) {
     fb::Transaction tx = ctx.main.startTransaction();
-    std::vector<BookRow> book = OpenBookTable(tx, ctx.cnpj, ctx.bookOrdering);
+    CheckedBook book;
+    book.rows = readBookRows(tx, ctx.cnpj, ctx.bookOrdering);
     tx.commit();
-    CheckBookRows(book, rowsWritten, ctx.ui, processEvents);
+    book.check = checkBookRows(book.rows, rowsWritten, ctx.ui, processEvents);
     return book;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BookContext.h"
 #include "BookScan.h"
+#include "CheckBookRows.h"
 #include "MonthTable.h"
 #include "data/tables/DbCatalogue.h"
 #include "data/tables/MonthData.h"
@@ -53,9 +54,14 @@ inline constexpr int kRebuildAttempts = 5;
 // After the last such attempt ConcurrentChangeError is thrown; any other error at once.
 void retryOnConcurrentUpdate(const std::function<void()>& attempt);
 
-// The consistency pass over the stored book, read back in the configured order; returns the
-// rows it read.
-std::vector<BookRow> checkStoredBook(BookContext& ctx, int rowsWritten, bool processEvents);
+// The stored book read back in the configured order, and what the consistency pass found.
+struct CheckedBook {
+    std::vector<BookRow> rows;
+    CheckOutcome check;
+};
+
+// The consistency pass over the stored book, read back in the configured order.
+CheckedBook checkStoredBook(BookContext& ctx, int rowsWritten, bool processEvents);
 
 // Stores the corrections of PEDIFORM.QDE_CAPS_PRESCRITA where the quantity is still missing,
 // 0 or negative. Throws FormulaChangedMeanwhile for a formula where it no longer is.

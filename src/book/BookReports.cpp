@@ -11,7 +11,7 @@ ReportData readBookReportData(BookContext& ctx) {
     fb::Transaction tx = ctx.main.startTransaction();
     ReportData data;
     data.dadosGer = readRegistration(tx, ctx.cnpj);
-    data.rmnrb2 = bookReportTable(OpenBookTable(tx, ctx.cnpj, ctx.bookOrdering));
+    data.rmnrb2 = bookReportTable(readBookRows(tx, ctx.cnpj, ctx.bookOrdering));
     tx.commit();
     return data;
 }
@@ -27,33 +27,30 @@ std::vector<ReportValue> noMovementPlaceholder(const ReportTable& book, const st
 
 namespace {
 
-void runOfficialBook(BookContext& ctx, ReportData data) {
-    ctx.ui.closeReportProject();
-    if (!data.rmnrb2.rows.empty()) {
-        ctx.ui.runReport(kOfficialReport, data);
-        return;
-    }
+ReportRun officialBook(BookContext& ctx, ReportData data) {
+    if (!data.rmnrb2.rows.empty())
+        return {kOfficialReport, std::move(data), true};
     data.rmnrb2.rows.push_back(noMovementPlaceholder(data.rmnrb2, ctx.cnpj));
-    ctx.ui.runReport(kNoMovementReport, data);
+    return {kNoMovementReport, std::move(data), true};
 }
 
 } // namespace
 
-void ShowOfficialBook(BookContext& ctx) {
-    runOfficialBook(ctx, readBookReportData(ctx));
+ReportRun officialBookReport(BookContext& ctx) {
+    return officialBook(ctx, readBookReportData(ctx));
 }
 
-void showOfficialBookOf(BookContext& ctx, const std::vector<BookRow>& book) {
+ReportRun officialBookReportOf(BookContext& ctx, const std::vector<BookRow>& book) {
     ReportData data;
     fb::Transaction tx = ctx.main.startTransaction();
     data.dadosGer = readRegistration(tx, ctx.cnpj);
     tx.commit();
     data.rmnrb2 = bookReportTable(book);
-    runOfficialBook(ctx, std::move(data));
+    return officialBook(ctx, std::move(data));
 }
 
-void ShowDetailedListing(BookContext& ctx) {
-    ctx.ui.runReport(kDetailReport, readBookReportData(ctx));
+ReportRun detailedListingReport(BookContext& ctx) {
+    return {kDetailReport, readBookReportData(ctx)};
 }
 
 } // namespace rmnra

@@ -6,7 +6,7 @@
 
 namespace rmnra {
 
-CheckOutcome CheckBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
+CheckOutcome checkBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
                            UserInterface& ui, bool processEvents) {
     ui.progressSetMaximum(expectedRows);
     ui.progressRepaint();

@@ -14,11 +14,11 @@ struct CheckOutcome {
     int errorCount = 0;
 };
 
-// The consistency pass over the book table, in the order OpenBookTable gives. The gauge
+// The consistency pass over the book table, in the order readBookRows gives. The gauge
 // runs up to expectedRows. When a problem was found the report is saved to
 // inconsistencyReportPath() and the inconsistency panel shown on it; otherwise an earlier
 // file stays as it was. A file that cannot be written throws.
-CheckOutcome CheckBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
+CheckOutcome checkBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
                            UserInterface& ui, bool processEvents);
 
 } // namespace rmnra

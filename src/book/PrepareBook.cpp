@@ -9,7 +9,8 @@
 
 namespace rmnra {
 
-bool Prepara_Rmnra(BookContext& ctx, const Date& firstDay, const Date& lastDay) {
+std::optional<PreparedBook> prepareBookOfPeriod(BookContext& ctx, const Date& firstDay,
+                                                const Date& lastDay) {
     UserInterface& ui = ctx.ui;
     bool ordersRead = true;
     int written = 0;
@@ -37,24 +38,24 @@ bool Prepara_Rmnra(BookContext& ctx, const Date& firstDay, const Date& lastDay) 
         written = scanAndStoreBook(ctx, tx, orders, ScanOptions{true, true});
     });
     if (!ordersRead)
-        return false;
-    const std::vector<BookRow> book = checkStoredBook(ctx, written, true);
+        return std::nullopt;
+    CheckedBook book = checkStoredBook(ctx, written, true);
 
     ui.progressHide();
-    showOfficialBookOf(ctx, book);
-    return true;
+    ReportRun official = officialBookReportOf(ctx, book.rows);
+    return PreparedBook{std::move(book.rows), std::move(book.check), std::move(official)};
 }
 
-bool actPrepararLivroExecute(BookContext& ctx, fb::Attachment& workArea) {
+std::optional<PreparedBook> prepareBook(BookContext& ctx, fb::Attachment& workArea) {
     Period period;
     try {
         period = registrationPeriod(ctx);
     } catch (const PeriodError& e) {
         ctx.ui.showMessage(e.what());
-        return false;
+        return std::nullopt;
     }
     storePeriod(workArea, period.first, period.last);
-    return Prepara_Rmnra(ctx, period.first, period.last);
+    return prepareBookOfPeriod(ctx, period.first, period.last);
 }
 
 } // namespace rmnra

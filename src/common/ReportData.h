@@ -42,4 +42,13 @@ struct ReportData {
     ReportTable rmnrb2;
 };
 
+// A report a command produced, for the window or the command line to run.
+struct ReportRun {
+    std::string name;
+    ReportData data;
+    // The report project is read from its file again first: the official book always prints
+    // with the project as it is on disk.
+    bool freshProject = false;
+};
+
 } // namespace rmnra

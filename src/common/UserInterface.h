@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ReportData.h"
-
 #include <string>
 #include <vector>
 
@@ -30,15 +28,6 @@ public:
 
     // The inconsistency panel, loaded with the report's lines and shown with the focus on it.
     virtual void showInconsistencies(const std::vector<std::string>& lines) = 0;
-
-    // Runs a named report of the report project on the given data; returns when the
-    // preview is closed (or the files are written, on the command line).
-    virtual void runReport(const std::string& reportName, const ReportData& data) = 0;
-
-    // Discards the loaded report project, so that the next run reads the file again (the
-    // official book always prints with the project as it is on disk). Nothing to do where
-    // no project is kept loaded.
-    virtual void closeReportProject() {}
 
     // Lets the window repaint during long commands.
     virtual void processPendingEvents() = 0;

@@ -34,7 +34,7 @@ std::string cnpjMissingMessage(const std::string& station) {
 
 } // namespace
 
-WorkAreaIdentification IdentifyWorkArea(Session& session, UserInterface& ui) {
+WorkAreaIdentification identifyWorkArea(Session& session, UserInterface& ui) {
     RunValues& run = session.runValues;
     run.setCurrentStation("");
     WorkAreaIdentification result;

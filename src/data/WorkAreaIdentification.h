@@ -20,6 +20,6 @@ struct WorkAreaIdentification {
 // Finds the work area of CurrentUserName in ESTACOES, sets CurrentStation and CurrentCnpj,
 // and points the work-area connection of DM2 at the workstation's database. Its two messages
 // go through ui. Database errors are thrown (fb::Error) to the caller.
-WorkAreaIdentification IdentifyWorkArea(Session& session, UserInterface& ui);
+WorkAreaIdentification identifyWorkArea(Session& session, UserInterface& ui);
 
 } // namespace rmnra

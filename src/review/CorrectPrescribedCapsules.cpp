@@ -7,14 +7,14 @@
 
 namespace rmnra {
 
-bool CorrectPrescribedCapsules(BookContext& ctx) {
+std::optional<CapsuleCorrectionOutcome> correctPrescribedCapsules(BookContext& ctx) {
     UserInterface& ui = ctx.ui;
     Period period;
     try {
         period = registrationPeriod(ctx);
     } catch (const PeriodError& e) {
         ui.showMessage(e.what());
-        return false;
+        return std::nullopt;
     }
 
     int written = 0;
@@ -40,9 +40,9 @@ bool CorrectPrescribedCapsules(BookContext& ctx) {
         reader.readDetails(orders, false);
         written = scanAndStoreBook(ctx, tx, orders, ScanOptions{false, false});
     });
-    checkStoredBook(ctx, written, false);
+    CheckedBook book = checkStoredBook(ctx, written, false);
     ui.progressHide();
-    return true;
+    return CapsuleCorrectionOutcome{written, std::move(book.check)};
 }
 
 } // namespace rmnra

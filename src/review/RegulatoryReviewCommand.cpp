@@ -31,8 +31,8 @@ RegulatoryReviewResult runRegulatoryReview(BookContext& ctx) {
     return result;
 }
 
-void ShowRegulatoryReview(BookContext& ctx) {
-    ctx.ui.runReport(kReviewReport, reviewReportData(runRegulatoryReview(ctx)));
+ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review) {
+    return {kReviewReport, reviewReportData(review)};
 }
 
 std::optional<Date> filingDeadline(const std::string& mes, const std::string& exercicio) {

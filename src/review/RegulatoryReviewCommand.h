@@ -24,7 +24,7 @@ struct RegulatoryReviewResult {
 RegulatoryReviewResult runRegulatoryReview(BookContext& ctx);
 
 // "Revisão Sanitária": the review as the report "rptRevisaoSanitaria".
-void ShowRegulatoryReview(BookContext& ctx);
+ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review);
 
 // What the report reads. The registration row gains REVISAO_MES ("OUTUBRO/2026"),
 // REVISAO_PRAZO ("Entregar até 15/11/2026"), REVISAO_CONCLUSAO and, for every rule,

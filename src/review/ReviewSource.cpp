@@ -59,7 +59,7 @@ ReviewInput readReviewInput(fb::Transaction& tx, const std::string& cnpj,
     in.header.authority = r.firstRowText("AUTORIDADE_SANITARIA");
 
     OrderSourceReader orders(tx);
-    for (BookRow& book : OpenBookTable(tx, cnpj, bookOrdering)) {
+    for (BookRow& book : readBookRows(tx, cnpj, bookOrdering)) {
         ReviewRow row;
         const OrderSource& o = orders.get(book.ESTACAO, book.NPEDIDO);
         row.orderFound = o.found;

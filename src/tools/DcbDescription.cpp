@@ -40,20 +40,20 @@ char upperIfSmall(char c) {
 
 } // namespace
 
-std::string BrLowerCase(const std::string& text) {
+std::string brLowerCase(const std::string& text) {
     std::string out = text;
     for (char& c : out)
         c = kAccentTable[static_cast<unsigned char>(c)];
     return out;
 }
 
-std::string Converte_Codigo(const std::string& text) {
+std::string capitaliseDcbName(const std::string& text) {
     std::string s = lowerAscii(text);
     if (!s.empty())
         s[0] = upperIfSmall(s[0]);
     if (lowerAscii(s.substr(0, 8)) == "vitamina" && s.size() >= 10)
         s[9] = upperIfSmall(s[9]);
-    return BrLowerCase(s);
+    return brLowerCase(s);
 }
 
 } // namespace rmnra

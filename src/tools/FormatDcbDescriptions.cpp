@@ -9,7 +9,7 @@
 
 namespace rmnra {
 
-void FormatarDescrioDCB1Click(fb::Attachment& main, UserInterface& ui) {
+int formatDcbDescriptions(fb::Attachment& main, UserInterface& ui) {
     ui.progressSetLabel("Formatando Descri\xE7\xF5"
                         "es");
     ui.progressShow();
@@ -21,13 +21,15 @@ void FormatarDescrioDCB1Click(fb::Attachment& main, UserInterface& ui) {
 
     DcbDescriptionWriter update(tx);
     int position = 0;
+    int changed = 0;
     for (const DcbDescription& row : rows) {
         // A missing description stays missing; only changed rows are written.
         if (row.description) {
-            const std::string formatted = Converte_Codigo(*row.description);
+            const std::string formatted = capitaliseDcbName(*row.description);
             if (formatted != *row.description) {
                 try {
                     update.write(row.code, formatted);
+                    ++changed;
                 } catch (const fb::Error& e) {
                     // A lost connection is no refused row: every row left would fail alike,
                     // one message box each. It ends the run, with nothing written.
@@ -45,6 +47,7 @@ void FormatarDescrioDCB1Click(fb::Attachment& main, UserInterface& ui) {
     ui.progressHide();
     ui.showMessage("Procedimento conclu\xED"
                    "do com sucesso!!!");
+    return changed;
 }
 
 } // namespace rmnra

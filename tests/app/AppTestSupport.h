@@ -42,11 +42,9 @@ public:
     void showInconsistencies(const std::vector<std::string>& lines) override {
         inconsistencies = lines;
     }
-    void runReport(const std::string& name, const ReportData&) override { reports.push_back(name); }
 
     std::vector<std::string> messages;
     std::vector<std::string> inconsistencies;
-    std::vector<std::string> reports;
 };
 
 } // namespace rmnra::test

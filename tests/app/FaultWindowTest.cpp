@@ -154,7 +154,6 @@ public:
     void showInconsistencies(const std::vector<std::string>& l) override {
         inner_.showInconsistencies(l);
     }
-    void runReport(const std::string& n, const ReportData& d) override { inner_.runReport(n, d); }
     void processPendingEvents() override {
         inner_.processPendingEvents();
         if (server_ && ++calls_ == 3)
@@ -208,10 +207,13 @@ protected:
         services.reportRunner = [this](const std::string& name, const ReportData&, QWidget*) {
             reports.push_back(name);
         };
-        services.prepareBook = [this](UserInterface& ui) {
+        services.prepareBook = [this](UserInterface& ui) -> std::optional<ReportRun> {
             StoppingUi stopping(ui, stopDuringPreparation ? &server : nullptr);
             BookContext ctx{session->dm.attachment(), kCnpj, "", stopping};
-            return Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
+            auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+            if (!prepared)
+                return std::nullopt;
+            return prepared->officialBook;
         };
         window = std::make_unique<ui::FormRelatAdministrativo>(services);
         window->resize(800, 600);

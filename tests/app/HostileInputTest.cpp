@@ -133,7 +133,9 @@ TEST_F(HostileInputTest, BookValuesAreStoredAndPrintedLiterally) {
 
     RecordingUi ui;
     BookContext ctx{session.dm.attachment(), kCnpj, "", ui};
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
 
     const std::vector<std::vector<std::string>> book = {
         {kCnpj, dcbCode, descricao, "-", "C'A e 5 m'g", notificacao, medico, crm, "30 C'A",
@@ -206,7 +208,9 @@ TEST_F(HostileInputTest, APharmacyCodeLikeAConditionReplacesOnlyItsOwnBook) {
     }
     RecordingUi ui;
     BookContext ctx{session.dm.attachment(), cnpj, "", ui};
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
     EXPECT_EQ(table("select CNPJ, DCB from RMNRB2 order by DCB"),
               (std::vector<std::vector<std::string>>{
                   {cnpj, "D01"}, {kCnpj, "KEEP"}, {kOtherCnpj, "OTHER"}}));
@@ -237,13 +241,13 @@ TEST_F(HostileInputTest, TheDcbFormatterWritesEachDescriptionLiterallyToItsOwnRo
         s.commit();
     }
     RecordingUi ui;
-    FormatarDescrioDCB1Click(session.dm.attachment(), ui);
+    formatDcbDescriptions(session.dm.attachment(), ui);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Procedimento conclu\xED"
                                                     "do com sucesso!!!"});
 
     std::vector<std::vector<std::string>> expected;
     for (const auto& [code, text] : rows)
-        expected.push_back({code, Converte_Codigo(text)});
+        expected.push_back({code, capitaliseDcbName(text)});
     std::sort(expected.begin(), expected.end());
     auto stored = table("select DCB, DESCRICAO from DCB");
     std::sort(stored.begin(), stored.end());

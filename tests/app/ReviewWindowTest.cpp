@@ -16,16 +16,19 @@ class ReviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::WindowServices s;
-        s.prepareBook = [this](UserInterface& ui) {
+        s.prepareBook = [this](UserInterface&) -> std::optional<ReportRun> {
             events.push_back("prepare");
-            if (prepared)
-                ui.runReport("rptOficial", {});
-            return prepared;
+            if (!prepared)
+                return std::nullopt;
+            return ReportRun{"rptOficial", {}};
         };
         s.reportRunner = [this](const std::string& name, const ReportData&, QWidget*) {
             events.push_back(name);
         };
-        s.showReview = [this](UserInterface&) { events.push_back("review"); };
+        s.showReview = [this](UserInterface&) -> std::optional<ReportRun> {
+            events.push_back("review");
+            return std::nullopt;
+        };
         s.reviewFindingCount = [this](UserInterface&) {
             events.push_back("count");
             return findings;

@@ -4,12 +4,12 @@
 
 #include "MonthFixture.h"
 #include "book/BookRebuild.h"
-#include "data/tables/BookTable.h"
 #include "book/InconsistencyReport.h"
 #include "book/PrepareBook.h"
 #include "data/DatabaseNames.h"
 #include "data/Session.h"
 #include "data/fb/Error.h"
+#include "data/tables/BookTable.h"
 #include "settings/AppSettings.h"
 #include "support/FileSizeLimit.h"
 #include "support/FirebirdServer.h"
@@ -144,7 +144,7 @@ TEST_F(ServerStopTest, TheOldBookSurvivesAndTheSameSessionPreparesOnceTheServerI
     };
     {
         BookContext ctx{session.dm.attachment(), kCnpj, "", ui};
-        EXPECT_THROW(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}), fb::Error);
+        EXPECT_THROW(prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31}), fb::Error);
     }
     EXPECT_TRUE(ui.reports.empty());
 
@@ -160,7 +160,9 @@ TEST_F(ServerStopTest, TheOldBookSurvivesAndTheSameSessionPreparesOnceTheServerI
     EXPECT_EQ(asText(query(again, kFormulasSql)), formulasBefore);
 
     BookContext ctx{again, kCnpj, "", ui};
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
     EXPECT_EQ(asText(query(again, kBookSql)), asText(preparedBook()));
     EXPECT_EQ(asText(query(again, kFormulasSql)), asText(correctedFormulas()));
     ASSERT_EQ(ui.reports.size(), 1u);
@@ -204,7 +206,9 @@ TEST_F(FaultPrepareBookTest, ALockedFormulaIsWaitedForAndWhatTheOtherProgramDeci
 
         const auto started = std::chrono::steady_clock::now();
         BookContext ctx = context();
-        ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+        const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+        ASSERT_TRUE(prepared);
+        ui.show(prepared->officialBook);
         const auto waited = std::chrono::steady_clock::now() - started;
         finisher.get();
         EXPECT_GE(waited, std::chrono::milliseconds(900)) << c.commits;
@@ -229,7 +233,9 @@ TEST_F(FaultPrepareBookTest, AQuantityCommittedAfterTheMonthWasReadIsKeptAndPrin
                                  "'01' and NPEDIDO = 3 and NFORMULA = 1");
     };
     BookContext ctx = context();
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
     EXPECT_EQ(commits, 2); // the walk was done again from a fresh read
 
     auto book = preparedBook();
@@ -261,7 +267,7 @@ TEST_F(FaultPrepareBookTest, FormulasChangedAtEveryAttemptEndInAnErrorWithNothin
     };
     BookContext ctx = context();
     try {
-        Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
+        prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
         ADD_FAILURE() << "a book that never matched its formulas was stored";
     } catch (const ConcurrentChangeError& e) {
         EXPECT_NE(std::string(e.what()).find("outro programa"), std::string::npos) << e.what();
@@ -285,7 +291,7 @@ TEST_F(FaultPrepareBookTest, AnUnwritableReportFileNamesItsPathAfterTheBookIsSto
         setenv("ORVANTIS_HOME", folder.c_str(), 1);
         BookContext ctx = context();
         try {
-            Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
+            prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
             ADD_FAILURE() << "the report file was written in " << folder;
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("\"" + folder + "/DM.RMNRA.TXT\""),
@@ -315,7 +321,7 @@ TEST_F(FaultPrepareBookTest, AFullDiskKeepsTheEarlierReportWholeAndTheBookStored
     };
     BookContext ctx = context();
     try {
-        Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
+        prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
         ADD_FAILURE() << "a report that did not fit was taken as written";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();

@@ -83,7 +83,7 @@ protected:
 TEST_F(CheckBookRowsTest, ProblemsAreSavedWithCrLfAndShown) {
     BookRow row = completeRow();
     row.MEDICO = "";
-    auto outcome = CheckBookRows({completeRow(), row}, 2, ui, true);
+    auto outcome = checkBookRows({completeRow(), row}, 2, ui, true);
     EXPECT_EQ(outcome.errorCount, 1);
     EXPECT_EQ(fileBytes(), "RELAT\xD3RIO DE ERROS DE CONSIST\xCANCIA\r\n"
                            "==================================\r\n"
@@ -100,7 +100,7 @@ TEST_F(CheckBookRowsTest, ProblemsAreSavedWithCrLfAndShown) {
 
 TEST_F(CheckBookRowsTest, NoProblemLeavesAnEarlierFileAndShowsNothing) {
     dir.write("DM.RMNRA.TXT", "older report\r\n");
-    auto outcome = CheckBookRows({completeRow()}, 1, ui, false);
+    auto outcome = checkBookRows({completeRow()}, 1, ui, false);
     EXPECT_EQ(outcome.errorCount, 0);
     EXPECT_EQ(outcome.lines.size(), 3u);
     EXPECT_EQ(fileBytes(), "older report\r\n");
@@ -108,7 +108,7 @@ TEST_F(CheckBookRowsTest, NoProblemLeavesAnEarlierFileAndShowsNothing) {
     EXPECT_EQ(ui.pendingEventCalls, 0);
 
     // No rows at all: the title lines only, nothing saved.
-    outcome = CheckBookRows({}, 0, ui, true);
+    outcome = checkBookRows({}, 0, ui, true);
     EXPECT_EQ(outcome.lines.size(), 3u);
     EXPECT_EQ(fileBytes(), "older report\r\n");
 }
@@ -117,7 +117,7 @@ TEST_F(CheckBookRowsTest, AnUnwritableFileIsAnError) {
     setenv("ORVANTIS_HOME", (dir.folder() + "missing/").c_str(), 1);
     BookRow row = completeRow();
     row.DCB = "";
-    EXPECT_THROW(CheckBookRows({row}, 1, ui, true), std::runtime_error);
+    EXPECT_THROW(checkBookRows({row}, 1, ui, true), std::runtime_error);
     EXPECT_TRUE(ui.inconsistencyPanels.empty());
 }
 

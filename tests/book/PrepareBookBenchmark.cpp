@@ -46,9 +46,10 @@ void PrepareBusyMonth(benchmark::State& state) {
     fillMonth(db.main(), 3000);
     test::RecordingUi ui;
     BookContext ctx{db.main(), "11222333000181", "", ui};
+    size_t rows = 0;
     for (auto _ : state)
-        Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31});
-    state.counters["rows"] = static_cast<double>(ui.reports.back().data.rmnrb2.rows.size());
+        rows = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31})->rows.size();
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(PrepareBusyMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -19,7 +19,7 @@ using test::query;
 std::vector<BookRow> bookOf(fb::Attachment& db, const std::string& cnpj,
                             const std::string& ordering = "") {
     auto tx = db.startTransaction();
-    auto rows = OpenBookTable(tx, cnpj, ordering);
+    auto rows = readBookRows(tx, cnpj, ordering);
     tx.commit();
     return rows;
 }
@@ -37,7 +37,9 @@ using PrepareBookTest = test::MonthFixture;
 
 TEST_F(PrepareBookTest, PreparesChecksAndPrintsTheMonth) {
     BookContext ctx = context();
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
 
     const std::vector<BookRow> expected = {R3, R6, R1, R4, R2, R5};
     EXPECT_EQ(bookOf(db.main(), kCnpj), expected);
@@ -86,7 +88,9 @@ TEST_F(PrepareBookTest, PreparesChecksAndPrintsTheMonth) {
 
 TEST_F(PrepareBookTest, BookOrderingComesFromTheSettings) {
     BookContext ctx = context();
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
     // By date alone (a missing date first); rows of one date in the server's order.
     for (const char* ordering : {"Data", "data", "DATA"}) {
         std::vector<BookRow> rows = bookOf(db.main(), kCnpj, ordering);
@@ -138,7 +142,7 @@ TEST_F(PrepareBookTest, AFailureMidwayLeavesTheOldBookAndTheFormulasAsTheyWere) 
     const auto capsBefore = prescribed();
 
     BookContext ctx = context();
-    EXPECT_THROW(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}), fb::Error);
+    EXPECT_THROW(prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31}), fb::Error);
 
     EXPECT_EQ(bookDcbs(kCnpj), std::vector<std::string>{"OLD"});
     EXPECT_EQ(bookDcbs(kOtherCnpj), std::vector<std::string>{"OTHER"});
@@ -149,7 +153,7 @@ TEST_F(PrepareBookTest, AFailureMidwayLeavesTheOldBookAndTheFormulasAsTheyWere) 
 TEST_F(PrepareBookTest, UnreadableOrdersShowTheMessageAndChangeNothing) {
     db.main().executeImmediate("alter table PEDIDOS drop MEDICO");
     BookContext ctx = context();
-    EXPECT_FALSE(Prepara_Rmnra(ctx, {2024, 3, 1}, {2024, 3, 31}));
+    EXPECT_FALSE(prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31}));
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string& m = ui.messages[0];
     EXPECT_EQ(m.rfind("[Prepara_Rmnra] UM ERRO N\xC3O TRATADO FOI GERADO!!!\rErro encontrado: ", 0),
@@ -164,7 +168,9 @@ TEST_F(PrepareBookTest, AMonthWithoutOrdersPrintsTheBookWithoutMovement) {
     BookContext ctx = context();
     size_t rowsDuringReport = 99;
     ui.duringReport = [&](const std::string&) { rowsDuringReport = bookDcbs(kCnpj).size(); };
-    ASSERT_TRUE(Prepara_Rmnra(ctx, {2024, 5, 1}, {2024, 5, 31}));
+    const auto prepared = prepareBookOfPeriod(ctx, {2024, 5, 1}, {2024, 5, 31});
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
 
     ASSERT_EQ(ui.reports.size(), 1u);
     EXPECT_EQ(ui.reports[0].name, "rptOficialSemMovimentacao");
@@ -183,12 +189,12 @@ TEST_F(PrepareBookTest, AMonthWithoutOrdersPrintsTheBookWithoutMovement) {
 
 TEST_F(PrepareBookTest, BookCommandsReadWhatIsThereAndNeverStoreThePlaceholder) {
     BookContext ctx = context();
-    ShowOfficialBook(ctx);
-    ShowDetailedListing(ctx);
+    ui.show(officialBookReport(ctx));
+    ui.show(detailedListingReport(ctx));
     BookContext none{db.main(), "", "", ui};
-    ShowOfficialBook(none);
-    ShowOfficialBook(none);
-    ShowDetailedListing(none);
+    ui.show(officialBookReport(none));
+    ui.show(officialBookReport(none));
+    ui.show(detailedListingReport(none));
 
     ASSERT_EQ(ui.reports.size(), 5u);
     EXPECT_EQ(ui.reports[0].name, "rptOficial"); // the old row, whatever its month
@@ -210,8 +216,8 @@ TEST_F(PrepareBookTest, BookCommandsReadWhatIsThereAndNeverStoreThePlaceholder) 
 
 TEST_F(PrepareBookTest, PreparationCommandStoresThePeriodAndPreparesTheMonth) {
     BookContext ctx = context();
-    ASSERT_TRUE(actPrepararLivroExecute(ctx, db.workArea()));
-    ASSERT_TRUE(actPrepararLivroExecute(ctx, db.workArea()));
+    ASSERT_TRUE(prepareBook(ctx, db.workArea()));
+    ASSERT_TRUE(prepareBook(ctx, db.workArea()));
     auto periodo = query(db.workArea(), "select DATAINICIAL, DATAFINAL from PERIODO");
     ASSERT_EQ(periodo.size(), 1u); // the first row is reused
     EXPECT_EQ(periodo[0][0].date(), (Date{2024, 3, 1}));
@@ -219,7 +225,7 @@ TEST_F(PrepareBookTest, PreparationCommandStoresThePeriodAndPreparesTheMonth) {
     EXPECT_EQ(bookOf(db.main(), kCnpj).size(), 6u);
 
     test::execute(db.main(), "update DADOSGER set MES = 'FEVEREIRO'");
-    ASSERT_TRUE(actPrepararLivroExecute(ctx, db.workArea()));
+    ASSERT_TRUE(prepareBook(ctx, db.workArea()));
     periodo = query(db.workArea(), "select DATAINICIAL, DATAFINAL from PERIODO");
     EXPECT_EQ(periodo[0][1].date(), (Date{2024, 2, 29}));
     EXPECT_TRUE(bookOf(db.main(), kCnpj).empty());
@@ -228,7 +234,7 @@ TEST_F(PrepareBookTest, PreparationCommandStoresThePeriodAndPreparesTheMonth) {
 TEST_F(PrepareBookTest, AMonthOutsideTheTableIsRefusedAndNothingIsStored) {
     test::execute(db.main(), "update DADOSGER set MES = 'marco'");
     BookContext ctx = context();
-    EXPECT_FALSE(actPrepararLivroExecute(ctx, db.workArea()));
+    EXPECT_FALSE(prepareBook(ctx, db.workArea()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find("\"marco\""), std::string::npos);
     EXPECT_NE(ui.messages[0].find("\"2024\""), std::string::npos);

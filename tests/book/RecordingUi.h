@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReportData.h"
 #include "common/UserInterface.h"
 
 #include <functional>
@@ -11,11 +12,6 @@ namespace rmnra::test {
 // A UserInterface that records what lower layers ask of it.
 class RecordingUi : public UserInterface {
 public:
-    struct ReportRun {
-        std::string name;
-        ReportData data;
-    };
-
     std::vector<std::string> messages;
     std::vector<std::string> labels;
     std::vector<int> maxima;
@@ -26,7 +22,7 @@ public:
     bool progressVisible = false;
     int pendingEventCalls = 0;
     int repaints = 0;
-    // Called inside runReport, to look at the database while the "preview" is open.
+    // Called inside show, to look at the database while the "preview" is open.
     std::function<void(const std::string&)> duringReport;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
@@ -39,13 +35,15 @@ public:
     void showInconsistencies(const std::vector<std::string>& lines) override {
         inconsistencyPanels.push_back(lines);
     }
-    void runReport(const std::string& name, const ReportData& data) override {
+    // Runs a command's report as the window does: a fresh project first when it asks.
+    void show(const ReportRun& run) {
+        if (run.freshProject)
+            reportEvents.push_back("close");
         if (duringReport)
-            duringReport(name);
-        reports.push_back({name, data});
-        reportEvents.push_back(name);
+            duringReport(run.name);
+        reports.push_back(run);
+        reportEvents.push_back(run.name);
     }
-    void closeReportProject() override { reportEvents.push_back("close"); }
     void processPendingEvents() override { ++pendingEventCalls; }
 };
 

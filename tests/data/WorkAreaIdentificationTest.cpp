@@ -33,7 +33,7 @@ protected:
     }
     WorkAreaIdentification identify(const std::string& user) {
         session.runValues.setCurrentUserName(user);
-        return IdentifyWorkArea(session, ui);
+        return identifyWorkArea(session, ui);
     }
 
     int home_;

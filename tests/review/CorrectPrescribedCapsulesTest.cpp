@@ -15,13 +15,13 @@ using CorrectPrescribedCapsulesTest = test::MonthFixture;
 TEST_F(CorrectPrescribedCapsulesTest, RebuildsTheFormulaRowsOfTheRegistrationMonth) {
     test::execute(db.main(), "update DADOSGER set MES = 'MARCO'");
     BookContext ctx = context();
-    ASSERT_TRUE(CorrectPrescribedCapsules(ctx));
+    ASSERT_TRUE(correctPrescribedCapsules(ctx));
 
     // Formula rows only: the item row of order 02.1 is gone.
     auto tx = db.main().startTransaction();
     const std::vector<BookRow> expected = {R3, R6, R1, R4, R2};
-    EXPECT_EQ(OpenBookTable(tx, kCnpj, ""), expected);
-    EXPECT_EQ(OpenBookTable(tx, kOtherCnpj, "").size(), 1u);
+    EXPECT_EQ(readBookRows(tx, kCnpj, ""), expected);
+    EXPECT_EQ(readBookRows(tx, kOtherCnpj, "").size(), 1u);
     auto caps = tx.query("select QDE_CAPS_PRESCRITA from PEDIFORM where ESTACAO = '01' and "
                          "NPEDIDO = 1 order by NFORMULA");
     tx.commit();
@@ -48,7 +48,7 @@ TEST_F(CorrectPrescribedCapsulesTest, RebuildsTheFormulaRowsOfTheRegistrationMon
 TEST_F(CorrectPrescribedCapsulesTest, AMonthOutsideTheTableChangesNothing) {
     test::execute(db.main(), "update DADOSGER set MES = NULL");
     BookContext ctx = context();
-    EXPECT_FALSE(CorrectPrescribedCapsules(ctx));
+    EXPECT_FALSE(correctPrescribedCapsules(ctx));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(bookDcbs(kCnpj), std::vector<std::string>{"OLD"});
     EXPECT_TRUE(query(db.main(), "select 1 from PEDIFORM where QDE_CAPS_PRESCRITA = 60").empty());
@@ -60,7 +60,7 @@ TEST_F(CorrectPrescribedCapsulesTest, AFailureLeavesTheOldBookAndTheFormulas) {
                                "exception E_TEST_FAIL; end");
     const auto before = prescribed();
     BookContext ctx = context();
-    EXPECT_ANY_THROW(CorrectPrescribedCapsules(ctx));
+    EXPECT_ANY_THROW(correctPrescribedCapsules(ctx));
     EXPECT_EQ(bookDcbs(kCnpj), std::vector<std::string>{"OLD"});
     EXPECT_EQ(prescribed(), before);
 }

@@ -1,8 +1,8 @@
 // The correction waits for a formula another program holds locked, and keeps what another
 // program committed, before or after the month was read.
 
-#include "data/tables/BookTable.h"
 #include "book/MonthFixture.h"
+#include "data/tables/BookTable.h"
 #include "review/CorrectPrescribedCapsules.h"
 
 #include <chrono>
@@ -42,7 +42,7 @@ std::vector<std::string> bookQuantitiesOf(fb::Attachment& main, const std::strin
                                           const std::string& nformula) {
     auto tx = main.startTransaction();
     std::vector<std::string> quantities;
-    for (const BookRow& r : OpenBookTable(tx, kCnpj, ""))
+    for (const BookRow& r : readBookRows(tx, kCnpj, ""))
         if (r.NPEDIDO == npedido && r.NFORMULA == nformula)
             quantities.push_back(r.QDE_PRESCRICAO);
     tx.commit();
@@ -63,7 +63,7 @@ TEST_F(FaultCorrectCapsulesTest, ALockedFormulaIsWaitedForAndItsCommittedValueKe
     });
     BookContext ctx = context();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(CorrectPrescribedCapsules(ctx));
+    ASSERT_TRUE(correctPrescribedCapsules(ctx));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
     committer.get();
 
@@ -90,7 +90,7 @@ TEST_F(FaultCorrectCapsulesTest, AQuantityCommittedAfterTheMonthWasReadIsKept) {
                                  "'01' and NPEDIDO = 1 and NFORMULA = 1");
     };
     BookContext ctx{db.main(), kCnpj, "", hooked};
-    ASSERT_TRUE(CorrectPrescribedCapsules(ctx));
+    ASSERT_TRUE(correctPrescribedCapsules(ctx));
     EXPECT_EQ(commits, 2); // done again from a fresh read
 
     EXPECT_EQ(prescribedText(prescribed()),

@@ -70,7 +70,9 @@ protected:
 
 TEST_F(RegulatoryReviewSourceTest, ThePreparedBookIsJoinedBackToItsOrdersFormulasAndItems) {
     BookContext ctx = context();
-    ASSERT_TRUE(actPrepararLivroExecute(ctx, db.workArea()));
+    const auto prepared = prepareBook(ctx, db.workArea());
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
 
     std::vector<std::string> lines;
     for (const Finding& f : runRegulatoryReview(ctx).findings)
@@ -89,9 +91,11 @@ TEST_F(RegulatoryReviewSourceTest, ThePreparedBookIsJoinedBackToItsOrdersFormula
 
 TEST_F(RegulatoryReviewSourceTest, TheReportReadsTheFindingsWithTheFilingDeadline) {
     BookContext ctx = context();
-    ASSERT_TRUE(actPrepararLivroExecute(ctx, db.workArea()));
+    const auto prepared = prepareBook(ctx, db.workArea());
+    ASSERT_TRUE(prepared);
+    ui.show(prepared->officialBook);
     ui.reports.clear();
-    ShowRegulatoryReview(ctx);
+    ui.show(regulatoryReviewReport(runRegulatoryReview(ctx)));
     ASSERT_EQ(ui.reports.size(), 1u);
     EXPECT_EQ(ui.reports[0].name, "rptRevisaoSanitaria");
     const ReportData& data = ui.reports[0].data;

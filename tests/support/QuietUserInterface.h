@@ -16,7 +16,6 @@ public:
     void progressSetLabel(const std::string&) override {}
     void progressRepaint() override {}
     void showInconsistencies(const std::vector<std::string>&) override {}
-    void runReport(const std::string&, const ReportData&) override {}
     void processPendingEvents() override {}
 };
 

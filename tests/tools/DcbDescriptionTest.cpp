@@ -30,15 +30,15 @@ TEST(ConverteCodigo, TableOfDescriptions) {
         {"\xC8", "\xC8"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(Converte_Codigo(in), out) << in;
+        EXPECT_EQ(capitaliseDcbName(in), out) << in;
 }
 
-TEST(BrLowerCase, ReplacesOnlyTheTableAndKeepsTheLength) {
+TEST(brLowerCase, ReplacesOnlyTheTableAndKeepsTheLength) {
     const std::string all = "\xC0\xC1\xC2\xC3\xE0\xE1\xE2\xE3\xC7\xE7\xC9\xCA\xE9\xEA\xCD\xED"
                             "\xD1\xF1\xD3\xD4\xD5\xF3\xF4\xF5\xDA\xDB\xDC\xFA\xFB\xFC";
-    EXPECT_EQ(BrLowerCase(all), "aaaaaaaacceeeeiinnoooooouuuuuu");
+    EXPECT_EQ(brLowerCase(all), "aaaaaaaacceeeeiinnoooooouuuuuu");
     const std::string kept = "\xC8\xCB\xCC\xCE\xCF\xD2\xD6\xD9\xC4\xC5\xC6\xE8\xE4 AZaz09";
-    EXPECT_EQ(BrLowerCase(kept), kept);
+    EXPECT_EQ(brLowerCase(kept), kept);
 }
 
 } // namespace

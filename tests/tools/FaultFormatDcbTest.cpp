@@ -61,7 +61,7 @@ TEST(FaultFormatDcb, ALostServerStopsTheRunWithOneErrorAndChangesNothing) {
 
     StoppingUi ui;
     ui.server = &server;
-    EXPECT_THROW(FormatarDescrioDCB1Click(session.dm.attachment(), ui), fb::Error);
+    EXPECT_THROW(formatDcbDescriptions(session.dm.attachment(), ui), fb::Error);
     EXPECT_LE(ui.messages.size(), 1u) << "one message per row left";
     EXPECT_LT(ui.pendingEventCalls, 40);
 
@@ -69,7 +69,7 @@ TEST(FaultFormatDcb, ALostServerStopsTheRunWithOneErrorAndChangesNothing) {
     EXPECT_EQ(descriptions(session.dm.attachment()), before);
     ui.server = nullptr;
     ui.messages.clear();
-    FormatarDescrioDCB1Click(session.dm.attachment(), ui);
+    formatDcbDescriptions(session.dm.attachment(), ui);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Procedimento conclu\xED"
                                                     "do com sucesso!!!"});
     const auto after = descriptions(session.dm.attachment());

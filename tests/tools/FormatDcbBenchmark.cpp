@@ -27,7 +27,7 @@ void FormatDcb10000(benchmark::State& state) {
         state.PauseTiming();
         fillCatalogue(db.main(), 10000);
         state.ResumeTiming();
-        FormatarDescrioDCB1Click(db.main(), ui);
+        formatDcbDescriptions(db.main(), ui);
     }
 }
 BENCHMARK(FormatDcb10000)->Unit(benchmark::kMillisecond)->Iterations(3);

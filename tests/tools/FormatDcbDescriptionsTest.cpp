@@ -32,7 +32,7 @@ TEST_F(FormatDcbTest, RewritesEveryDescriptionAndGoesOnAfterARefusal) {
                                "if (new.DCB = '06') then exception E_TEST_FAIL; end");
 
     test::RecordingUi ui;
-    FormatarDescrioDCB1Click(db.main(), ui);
+    formatDcbDescriptions(db.main(), ui);
 
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"01", "Diazepam"},
@@ -61,13 +61,13 @@ TEST_F(FormatDcbTest, RewritesEveryDescriptionAndGoesOnAfterARefusal) {
     EXPECT_FALSE(ui.progressVisible);
 
     // A second run capitalises what the first left with a small first letter.
-    FormatarDescrioDCB1Click(db.main(), ui);
+    formatDcbDescriptions(db.main(), ui);
     EXPECT_EQ(descriptions(db.main())[1].second, "Acido ascorbico");
 }
 
 TEST_F(FormatDcbTest, AnEmptyCatalogueStillCompletes) {
     test::RecordingUi ui;
-    FormatarDescrioDCB1Click(db.main(), ui);
+    formatDcbDescriptions(db.main(), ui);
     EXPECT_EQ(ui.maxima, std::vector<int>{0});
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Procedimento conclu\xED"
                                                     "do com sucesso!!!"});

@@ -96,7 +96,8 @@ int runBookCommand(const BookCommandSpec& spec, const std::vector<std::string>& 
     };
     return runLoggedIn(args, ui, startReports, [&](Session& session, const CommandLineLogin&) {
         BookContext ctx = bookContextOf(session, ui);
-        return work(session, ctx, *parsed) ? 0 : 1;
+        return work(session, ctx, *parsed, [&ui](const ReportRun& run) { ui.showReport(run); }) ? 0
+                                                                                                : 1;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/BookContext.h"
+#include "common/ReportData.h"
 
 #include <functional>
 #include <string>
@@ -25,8 +26,12 @@ struct BookCommandArgs {
     bool detail = false;
 };
 
+// Writes a command's report to the files named by --pdf and --html.
+using ReportShow = std::function<void(const ReportRun&)>;
+
 // What a book subcommand does once logged in; false when it refused (its message shown).
-using BookCommandWork = std::function<bool(Session&, BookContext&, const BookCommandArgs&)>;
+using BookCommandWork =
+    std::function<bool(Session&, BookContext&, const BookCommandArgs&, const ReportShow&)>;
 
 // The frame the book subcommands share: ORVANTIS.INI, the arguments, the login as the
 // window does it, the terminal user interface, and reports written to the files named by

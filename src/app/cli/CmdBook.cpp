@@ -9,11 +9,8 @@ namespace rmnra::cli {
 int runBook(const std::vector<std::string>& args) {
     return runBookCommand(
         {"rmnra book --user NOME [--detail] [--pdf ARQUIVO] [--html ARQUIVO]", true, true}, args,
-        [](Session&, BookContext& ctx, const BookCommandArgs& a) {
-            if (a.detail)
-                ShowDetailedListing(ctx);
-            else
-                ShowOfficialBook(ctx);
+        [](Session&, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
+            show(a.detail ? detailedListingReport(ctx) : officialBookReport(ctx));
             return true;
         });
 }

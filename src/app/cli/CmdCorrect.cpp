@@ -6,10 +6,11 @@ namespace rmnra::cli {
 
 // "Acertar Qde. Caps. Prescrita" without the window; the consistency report on stdout.
 int runCorrect(const std::vector<std::string>& args) {
-    return runBookCommand({"rmnra correct --user NOME", false, false}, args,
-                          [](Session&, BookContext& ctx, const BookCommandArgs&) {
-                              return CorrectPrescribedCapsules(ctx);
-                          });
+    return runBookCommand(
+        {"rmnra correct --user NOME", false, false}, args,
+        [](Session&, BookContext& ctx, const BookCommandArgs&, const ReportShow&) {
+            return correctPrescribedCapsules(ctx).has_value();
+        });
 }
 
 } // namespace rmnra::cli

@@ -6,11 +6,12 @@ namespace rmnra::cli {
 
 // "Formatar Descrição do DCB" without the window.
 int runFormatDcb(const std::vector<std::string>& args) {
-    return runBookCommand({"rmnra format-dcb --user NOME", false, false}, args,
-                          [](Session&, BookContext& ctx, const BookCommandArgs&) {
-                              FormatarDescrioDCB1Click(ctx.main, ctx.ui);
-                              return true;
-                          });
+    return runBookCommand(
+        {"rmnra format-dcb --user NOME", false, false}, args,
+        [](Session&, BookContext& ctx, const BookCommandArgs&, const ReportShow&) {
+            formatDcbDescriptions(ctx.main, ctx.ui);
+            return true;
+        });
 }
 
 } // namespace rmnra::cli

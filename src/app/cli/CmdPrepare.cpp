@@ -11,8 +11,12 @@ namespace rmnra::cli {
 int runPrepare(const std::vector<std::string>& args) {
     return runBookCommand(
         {"rmnra prepare --user NOME [--pdf ARQUIVO] [--html ARQUIVO]", true, false}, args,
-        [](Session& session, BookContext& ctx, const BookCommandArgs&) {
-            return actPrepararLivroExecute(ctx, session.dm2.attachment()) && printReviewCount(ctx);
+        [](Session& session, BookContext& ctx, const BookCommandArgs&, const ReportShow& show) {
+            const auto prepared = prepareBook(ctx, session.dm2.attachment());
+            if (!prepared)
+                return false;
+            show(prepared->officialBook);
+            return printReviewCount(ctx);
         });
 }
 

@@ -26,14 +26,14 @@ int runReview(const std::vector<std::string>& args) {
     size_t found = 0;
     const int status = runBookCommand(
         {"rmnra review --user NOME [--pdf ARQUIVO] [--html ARQUIVO] [--strict]", true, false}, rest,
-        [&found](Session&, BookContext& ctx, const BookCommandArgs& a) {
+        [&found](Session&, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
             const RegulatoryReviewResult review = runRegulatoryReview(ctx);
             for (const Finding& f : review.findings)
                 std::cout << forTerminal(findingLine(f)) << "\n";
             std::cout << forTerminal(findingCountLine(review.findings.size())) << std::endl;
             found = review.findings.size();
             if (!a.pdf.empty() || !a.html.empty())
-                ctx.ui.runReport(kReviewReport, reviewReportData(review));
+                show(regulatoryReviewReport(review));
             return true;
         });
     return status == 0 && isStrict && found > 0 ? 3 : status;

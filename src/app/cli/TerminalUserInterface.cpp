@@ -95,4 +95,10 @@ void TerminalUserInterface::runReport(const std::string& reportName, const Repor
     exporter_(reportName, data);
 }
 
+void TerminalUserInterface::showReport(const ReportRun& run) {
+    if (run.freshProject)
+        closeReportProject();
+    runReport(run.name, run.data);
+}
+
 } // namespace rmnra::cli

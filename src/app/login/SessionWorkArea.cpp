@@ -6,7 +6,7 @@
 namespace rmnra {
 
 WorkArea SessionWorkArea::identify(UserInterface& ui) {
-    const WorkAreaIdentification found = IdentifyWorkArea(session_, ui);
+    const WorkAreaIdentification found = identifyWorkArea(session_, ui);
     return {found.databaseName, found.caption};
 }
 

@@ -314,10 +314,12 @@ void FormRelatAdministrativo::actPrepararLivroExecute() {
             return;
         }
         painelTermometro_->placeForPreparation();
-        const bool prepared = services_.prepareBook(*ui_);
-        bookPrepared_ = bookPrepared_ || prepared;
+        const std::optional<ReportRun> book = services_.prepareBook(*ui_);
+        if (book)
+            ui_->showReport(*book);
+        bookPrepared_ = bookPrepared_ || book.has_value();
         habilitaBotoesRelatorios();
-        if (prepared)
+        if (book)
             offerReview();
     });
 }
@@ -330,9 +332,24 @@ void FormRelatAdministrativo::offerReview() {
     const size_t count = services_.reviewFindingCount(*ui_);
     if (count == 0)
         return;
-    if (messageSink().question(this, messageLines(services_.reviewQuestion(count))) &&
-        services_.showReview)
-        services_.showReview(*ui_);
+    if (!messageSink().question(this, messageLines(services_.reviewQuestion(count))) ||
+        !services_.showReview)
+        return;
+    if (const auto review = services_.showReview(*ui_))
+        ui_->showReport(*review);
+}
+
+void FormRelatAdministrativo::runReport(const char* name,
+                                        const WindowServices::ReportCommand& command) {
+    commands_.run(name, [this, &command] {
+        if (!command) {
+            notAvailable();
+            return;
+        }
+        if (const auto report = command(*ui_))
+            ui_->showReport(*report);
+        habilitaBotoesRelatorios();
+    });
 }
 
 void FormRelatAdministrativo::actInconsistenciasExecute() {
@@ -357,11 +374,11 @@ void FormRelatAdministrativo::actConfImpressoraExecute() {
 }
 
 void FormRelatAdministrativo::LivroOficial1Click() {
-    run("LivroOficial1Click", services_.showOfficialBook);
+    runReport("LivroOficial1Click", services_.showOfficialBook);
 }
 
 void FormRelatAdministrativo::LivroNsdosPedidos1Click() {
-    run("LivroNsdosPedidos1Click", services_.showDetail);
+    runReport("LivroNsdosPedidos1Click", services_.showDetail);
 }
 
 void FormRelatAdministrativo::FormatarDescrioDCB1Click() {
@@ -369,7 +386,7 @@ void FormRelatAdministrativo::FormatarDescrioDCB1Click() {
 }
 
 void FormRelatAdministrativo::RevisaoSanitaria1Click() {
-    run("RevisaoSanitaria1Click", services_.showReview);
+    runReport("RevisaoSanitaria1Click", services_.showReview);
 }
 
 void FormRelatAdministrativo::AcertarInconsistncias1Click() {

@@ -81,6 +81,8 @@ private:
     // Runs a command of the menu; `place` puts the progress panel where that command shows it.
     void run(const char* name, const std::function<void(UserInterface&)>& command,
              void (ProgressPanel::*place)() = nullptr);
+    // Runs a command that ends in a report, and shows the report.
+    void runReport(const char* name, const WindowServices::ReportCommand& command);
     void connectServices();
     void notAvailable();
     void offerReview();

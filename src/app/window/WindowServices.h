@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/RunValues.h"
+#include "common/ReportData.h"
 #include "common/UserInterface.h"
 #include "login/LoginUser.h"
 #include "registration/RegistrationStore.h"
 #include "window/WindowUserInterface.h"
 
 #include <functional>
+#include <optional>
 
 namespace rmnra::ui {
 
@@ -24,12 +26,16 @@ struct WindowServices {
     std::function<void()> activatePdfRenderer; // first activation
     std::function<void()> closeBookTable;      // closing the window; errors are ignored
 
-    std::function<bool(UserInterface&)> prepareBook;      // "Preparar Livro"; true: prepared
-    std::function<void(UserInterface&)> showOfficialBook; // "RMNRA"
-    std::function<void(UserInterface&)> showDetail;       // "Detalhamento"
-    std::function<void(UserInterface&)> correctCapsules;  // "Acertar Qde. Caps. Prescrita"
-    std::function<void(UserInterface&)> formatDcb;        // "Formatar Descrição do DCB"
-    std::function<void(UserInterface&)> showReview;       // "Revisão Sanitária"
+    // A command that ends in a report: the report the window shows (nothing: the command
+    // refused, its message shown).
+    using ReportCommand = std::function<std::optional<ReportRun>(UserInterface&)>;
+
+    ReportCommand prepareBook;                           // "Preparar Livro"; a report: prepared
+    ReportCommand showOfficialBook;                      // "RMNRA"
+    ReportCommand showDetail;                            // "Detalhamento"
+    ReportCommand showReview;                            // "Revisão Sanitária"
+    std::function<void(UserInterface&)> correctCapsules; // "Acertar Qde. Caps. Prescrita"
+    std::function<void(UserInterface&)> formatDcb;       // "Formatar Descrição do DCB"
     // The review's findings on the prepared book: the count the window announces after
     // "Preparar Livro" and the question it asks (Windows-1252, lines split by '\r').
     std::function<size_t(UserInterface&)> reviewFindingCount;

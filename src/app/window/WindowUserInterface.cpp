@@ -58,6 +58,12 @@ void WindowUserInterface::runReport(const std::string& reportName, const ReportD
     reportRunner_(reportName, data, window_);
 }
 
+void WindowUserInterface::showReport(const ReportRun& run) {
+    if (run.freshProject)
+        closeReportProject();
+    runReport(run.name, run.data);
+}
+
 void WindowUserInterface::closeReportProject() {
     if (projectCloser_)
         projectCloser_();

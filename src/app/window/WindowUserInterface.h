@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReportData.h"
 #include "common/UserInterface.h"
 
 #include <functional>
@@ -35,8 +36,10 @@ public:
     void progressSetLabel(const std::string& text) override;
     void progressRepaint() override;
     void showInconsistencies(const std::vector<std::string>& lines) override;
-    void runReport(const std::string& reportName, const ReportData& data) override;
-    void closeReportProject() override;
+    // A command's report in the preview, on a fresh project when asked.
+    void showReport(const ReportRun& run);
+    void runReport(const std::string& reportName, const ReportData& data);
+    void closeReportProject();
     void processPendingEvents() override;
 
 private:

@@ -18,8 +18,8 @@ std::string bookOrderClause(const std::string& bookOrdering) {
                                               : " ORDER BY DCB,DATA,NUMERONOTIFICACAO";
 }
 
-std::vector<BookRow> OpenBookTable(fb::Transaction& tx, const std::string& cnpj,
-                                   const std::string& bookOrdering) {
+std::vector<BookRow> readBookRows(fb::Transaction& tx, const std::string& cnpj,
+                                  const std::string& bookOrdering) {
     const std::string sql = "SELECT " + bookColumnList() + " FROM RMNRB2 WHERE CNPJ = ?" +
                             bookOrderClause(bookOrdering);
     std::vector<BookRow> rows;

@@ -17,8 +17,8 @@ class Transaction;
 std::string bookOrderClause(const std::string& bookOrdering);
 
 // The pharmacy's book rows in the configured order.
-std::vector<BookRow> OpenBookTable(fb::Transaction& transaction, const std::string& cnpj,
-                                   const std::string& bookOrdering);
+std::vector<BookRow> readBookRows(fb::Transaction& transaction, const std::string& cnpj,
+                                  const std::string& bookOrdering);
 
 // Replaces the pharmacy's book: deletes its rows, inserts the new ones in order. Nothing
 // is committed here; the caller commits the whole book at once.
