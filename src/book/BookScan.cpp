@@ -23,12 +23,10 @@ ScanResult BookScan::run(const std::vector<OrderRecord>& orders) {
     ScanResult result;
     int visited = 0;
     for (const OrderRecord& order : orders) {
-        ui_.progressSetPosition(++visited);
-        ui_.progressRepaint();
+        ui_.step(++visited);
         // Only the exact type is scanned; "PEDIDO" or "pedido" only advance the gauge.
         if (order.TIPOPEDIDO == "Pedido") {
-            ui_.progressSetLabel(orderLabel(cutTo(order.ESTACAO, 2), order.NPEDIDO));
-            ui_.progressRepaint();
+            ui_.label(orderLabel(cutTo(order.ESTACAO, 2), order.NPEDIDO));
             if (!order.formulas.empty())
                 scanFormulas(order, result);
             else if (options_.scanItems)

@@ -8,17 +8,14 @@ namespace rmnra {
 
 CheckOutcome checkBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
                            UserInterface& ui, bool processEvents) {
-    ui.progressSetMaximum(expectedRows);
-    ui.progressRepaint();
-    ui.progressSetLabel("Verificando Inconsist\xEAncia");
-    ui.progressRepaint();
-    ui.progressSetPosition(0);
+    ui.begin(expectedRows);
+    ui.label("Verificando Inconsist\xEAncia");
+    ui.step(0);
 
     InconsistencyReport report(Date::today());
     int counter = 0;
     for (const BookRow& row : bookTable) {
-        ui.progressSetPosition(++counter);
-        ui.progressRepaint();
+        ui.step(++counter);
         report.check(row);
         if (processEvents)
             ui.processPendingEvents();

@@ -26,13 +26,11 @@ std::optional<PreparedBook> prepareBookOfPeriod(BookContext& ctx, const Date& fi
             return;
         }
 
-        ui.progressSetMaximum(static_cast<int>(orders.size()));
-        ui.progressShow();
-        ui.progressSetLabel("Verifica\xE7\xE3o Inicial em Pedidos");
-        ui.progressRepaint();
+        ui.begin(static_cast<int>(orders.size()));
+        ui.label("Verifica\xE7\xE3o Inicial em Pedidos");
         reader.readDetails(orders, true);
-        ui.progressSetLabel("Verificando Pedidos");
-        ui.progressSetPosition(0);
+        ui.label("Verificando Pedidos");
+        ui.step(0);
         ui.processPendingEvents();
 
         written = scanAndStoreBook(ctx, tx, orders, ScanOptions{true, true});
@@ -41,7 +39,7 @@ std::optional<PreparedBook> prepareBookOfPeriod(BookContext& ctx, const Date& fi
         return std::nullopt;
     CheckedBook book = checkStoredBook(ctx, written, true);
 
-    ui.progressHide();
+    ui.end();
     ReportRun official = officialBookReportOf(ctx, book.rows);
     return PreparedBook{std::move(book.rows), std::move(book.check), std::move(official)};
 }

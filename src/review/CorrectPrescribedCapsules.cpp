@@ -23,25 +23,21 @@ std::optional<CapsuleCorrectionOutcome> correctPrescribedCapsules(BookContext& c
         MonthReader reader(tx, period, OrderSelection::AllTypesUnsorted);
         std::vector<OrderRecord> orders = reader.readOrders();
 
-        ui.progressSetMaximum(static_cast<int>(orders.size()));
-        ui.progressShow();
-        ui.progressSetLabel("Verifica\xE7\xE3o Inicial em \"Pedidos\"");
-        ui.progressRepaint();
+        ui.begin(static_cast<int>(orders.size()));
+        ui.label("Verifica\xE7\xE3o Inicial em \"Pedidos\"");
         int pedidos = 0;
         for (const OrderRecord& o : orders)
             if (o.TIPOPEDIDO == "Pedido")
-                ui.progressSetPosition(++pedidos);
-        ui.progressSetMaximum(pedidos);
-        ui.progressRepaint();
-        ui.progressSetLabel("Verificando Pedidos");
-        ui.progressRepaint();
-        ui.progressSetPosition(0);
+                ui.step(++pedidos);
+        ui.begin(pedidos);
+        ui.label("Verificando Pedidos");
+        ui.step(0);
 
         reader.readDetails(orders, false);
         written = scanAndStoreBook(ctx, tx, orders, ScanOptions{false, false});
     });
     CheckedBook book = checkStoredBook(ctx, written, false);
-    ui.progressHide();
+    ui.end();
     return CapsuleCorrectionOutcome{written, std::move(book.check)};
 }
 

@@ -10,14 +10,13 @@
 namespace rmnra {
 
 int formatDcbDescriptions(fb::Attachment& main, UserInterface& ui) {
-    ui.progressSetLabel("Formatando Descri\xE7\xF5"
-                        "es");
-    ui.progressShow();
+    ui.label("Formatando Descri\xE7\xF5"
+             "es");
 
     fb::Transaction tx = main.startTransaction();
     const std::vector<DcbDescription> rows = readDcbDescriptions(tx);
-    ui.progressSetMaximum(static_cast<int>(rows.size()));
-    ui.progressSetPosition(0);
+    ui.begin(static_cast<int>(rows.size()));
+    ui.step(0);
 
     DcbDescriptionWriter update(tx);
     int position = 0;
@@ -39,12 +38,12 @@ int formatDcbDescriptions(fb::Attachment& main, UserInterface& ui) {
                 }
             }
         }
-        ui.progressSetPosition(++position);
+        ui.step(++position);
         ui.processPendingEvents();
     }
     tx.commit();
 
-    ui.progressHide();
+    ui.end();
     ui.showMessage("Procedimento conclu\xED"
                    "do com sucesso!!!");
     return changed;

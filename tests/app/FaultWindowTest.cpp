@@ -145,12 +145,10 @@ class StoppingUi : public UserInterface {
 public:
     StoppingUi(UserInterface& inner, FirebirdServer* server) : inner_(inner), server_(server) {}
     void showMessage(const std::string& t) override { inner_.showMessage(t); }
-    void progressShow() override { inner_.progressShow(); }
-    void progressHide() override { inner_.progressHide(); }
-    void progressSetMaximum(int m) override { inner_.progressSetMaximum(m); }
-    void progressSetPosition(int p) override { inner_.progressSetPosition(p); }
-    void progressSetLabel(const std::string& t) override { inner_.progressSetLabel(t); }
-    void progressRepaint() override { inner_.progressRepaint(); }
+    void begin(int m) override { inner_.begin(m); }
+    void step(int p) override { inner_.step(p); }
+    void label(const std::string& t) override { inner_.label(t); }
+    void end() override { inner_.end(); }
     void showInconsistencies(const std::vector<std::string>& l) override {
         inner_.showInconsistencies(l);
     }

@@ -20,12 +20,11 @@ TEST(TerminalUserInterface, ProgressBarOnlyOnATerminal) {
     TerminalUserInterface log(out, logErr, false);
     for (UserInterface* ui :
          {static_cast<UserInterface*>(&terminal), static_cast<UserInterface*>(&log)}) {
-        ui->progressSetMaximum(4);
-        ui->progressShow();
-        ui->progressSetLabel("Pedidos");
-        ui->progressSetPosition(2);
-        ui->progressSetPosition(9); // beyond the maximum shows as full
-        ui->progressHide();
+        ui->begin(4);
+        ui->label("Pedidos");
+        ui->step(2);
+        ui->step(9); // beyond the maximum shows as full
+        ui->end();
     }
     EXPECT_NE(err.str().find("]  50% Pedidos"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("[" + std::string(30, '#') + "] 100% Pedidos"), std::string::npos);

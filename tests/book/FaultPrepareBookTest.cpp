@@ -41,8 +41,8 @@ public:
         if (onEvents)
             onEvents();
     }
-    void progressSetLabel(const std::string& text) override {
-        RecordingUi::progressSetLabel(text);
+    void label(const std::string& text) override {
+        RecordingUi::label(text);
         if (onLabel)
             onLabel(text);
     }

@@ -26,12 +26,19 @@ public:
     std::function<void(const std::string&)> duringReport;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    void progressShow() override { progressVisible = true; }
-    void progressHide() override { progressVisible = false; }
-    void progressSetMaximum(int m) override { maxima.push_back(m); }
-    void progressSetPosition(int p) override { positions.push_back(p); }
-    void progressSetLabel(const std::string& text) override { labels.push_back(text); }
-    void progressRepaint() override { ++repaints; }
+    void begin(int m) override {
+        maxima.push_back(m);
+        progressVisible = true;
+    }
+    void step(int p) override {
+        positions.push_back(p);
+        ++repaints;
+    }
+    void label(const std::string& text) override {
+        labels.push_back(text);
+        ++repaints;
+    }
+    void end() override { progressVisible = false; }
     void showInconsistencies(const std::vector<std::string>& lines) override {
         inconsistencyPanels.push_back(lines);
     }

@@ -22,8 +22,8 @@ using FaultCorrectCapsulesTest = test::MonthFixture;
 class LabelHookUi : public test::RecordingUi {
 public:
     std::function<void(const std::string&)> onLabel;
-    void progressSetLabel(const std::string& text) override {
-        RecordingUi::progressSetLabel(text);
+    void label(const std::string& text) override {
+        RecordingUi::label(text);
         if (onLabel)
             onLabel(text);
     }

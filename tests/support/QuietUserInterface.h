@@ -9,12 +9,10 @@ namespace rmnra::test {
 class QuietUserInterface : public UserInterface {
 public:
     void showMessage(const std::string&) override {}
-    void progressShow() override {}
-    void progressHide() override {}
-    void progressSetMaximum(int) override {}
-    void progressSetPosition(int) override {}
-    void progressSetLabel(const std::string&) override {}
-    void progressRepaint() override {}
+    void begin(int) override {}
+    void step(int) override {}
+    void label(const std::string&) override {}
+    void end() override {}
     void showInconsistencies(const std::vector<std::string>&) override {}
     void processPendingEvents() override {}
 };

@@ -21,28 +21,26 @@ void TerminalUserInterface::showMessage(const std::string& text) {
     err_ << forTerminal(text) << std::endl;
 }
 
-void TerminalUserInterface::progressShow() {
-    shown_ = true;
-    lastPercent_ = -1;
+void TerminalUserInterface::begin(int maximum) {
+    maximum_ = maximum;
+    if (!shown_) {
+        shown_ = true;
+        lastPercent_ = -1;
+    }
     drawBar();
 }
 
-void TerminalUserInterface::progressHide() {
+void TerminalUserInterface::end() {
     endBar();
     shown_ = false;
 }
 
-void TerminalUserInterface::progressSetMaximum(int maximum) {
-    maximum_ = maximum;
-    drawBar();
-}
-
-void TerminalUserInterface::progressSetPosition(int position) {
+void TerminalUserInterface::step(int position) {
     position_ = position;
     drawBar();
 }
 
-void TerminalUserInterface::progressSetLabel(const std::string& text) {
+void TerminalUserInterface::label(const std::string& text) {
     label_ = text;
     lastPercent_ = -1;
     drawBar();

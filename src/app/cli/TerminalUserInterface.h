@@ -26,12 +26,10 @@ public:
     }
 
     void showMessage(const std::string& text) override;
-    void progressShow() override;
-    void progressHide() override;
-    void progressSetMaximum(int maximum) override;
-    void progressSetPosition(int position) override;
-    void progressSetLabel(const std::string& text) override;
-    void progressRepaint() override { drawBar(); }
+    void begin(int maximum) override;
+    void step(int position) override;
+    void label(const std::string& text) override;
+    void end() override;
     void showInconsistencies(const std::vector<std::string>& lines) override;
     // A command's report: written to the files of the exporter, on a fresh project when asked.
     void showReport(const ReportRun& run);

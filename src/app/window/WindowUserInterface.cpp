@@ -20,29 +20,27 @@ void WindowUserInterface::showMessage(const std::string& text) {
     messageSink().information(window_, messageLines(text));
 }
 
-void WindowUserInterface::progressShow() {
-    progress_.show();
-    progress_.raise();
-}
-
-void WindowUserInterface::progressHide() {
-    progress_.hide();
-}
-
-void WindowUserInterface::progressSetMaximum(int maximum) {
+void WindowUserInterface::begin(int maximum) {
     progress_.gauge()->setMaximum(maximum);
+    if (progress_.isHidden()) {
+        progress_.show();
+        progress_.raise();
+    }
 }
 
-void WindowUserInterface::progressSetPosition(int position) {
+// Painted at once: the correction and the consistency pass process no pending events.
+void WindowUserInterface::step(int position) {
     progress_.gauge()->setProgress(position);
-}
-
-void WindowUserInterface::progressSetLabel(const std::string& text) {
-    progress_.label()->setText(toQString(text));
-}
-
-void WindowUserInterface::progressRepaint() {
     progress_.repaint();
+}
+
+void WindowUserInterface::label(const std::string& text) {
+    progress_.label()->setText(toQString(text));
+    progress_.repaint();
+}
+
+void WindowUserInterface::end() {
+    progress_.hide();
 }
 
 void WindowUserInterface::showInconsistencies(const std::vector<std::string>& lines) {

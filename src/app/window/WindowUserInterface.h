@@ -29,12 +29,10 @@ public:
     }
 
     void showMessage(const std::string& text) override;
-    void progressShow() override;
-    void progressHide() override;
-    void progressSetMaximum(int maximum) override;
-    void progressSetPosition(int position) override;
-    void progressSetLabel(const std::string& text) override;
-    void progressRepaint() override;
+    void begin(int maximum) override;
+    void step(int position) override;
+    void label(const std::string& text) override;
+    void end() override;
     void showInconsistencies(const std::vector<std::string>& lines) override;
     // A command's report in the preview, on a fresh project when asked.
     void showReport(const ReportRun& run);
