@@ -53,7 +53,8 @@ SaveDialogSeen openSaveDialog(ReportModule& module, const std::string& reportNam
             if (saveAs.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->selectFile(saveAs);
+                // Typed, as the user does: selectFile() leaves a focused name field alone.
+                dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(saveAs);
                 static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own, protected there
             }
         });
