@@ -5,6 +5,7 @@
 #include "errors/CrashHandler.h"
 #include "errors/ErrorReporter.h"
 #include "errors/TerminationSignals.h"
+#include "ui/QtTranslations.h"
 #include "ui/RuntimeFolder.h"
 #include "window/FormRelatAdministrativo.h"
 
@@ -16,6 +17,7 @@ int runWindow(int argc, char** argv) {
     Application app(argc, argv);
     installCrashHandler(logFolder());
     app.setApplicationName(QStringLiteral("RMNRA"));
+    installQtTranslations(app); // without them Qt's dialogs stay in English, nothing more
 
     AppWiring wiring;
     FormRelatAdministrativo window({});
