@@ -8,6 +8,7 @@
 #include "settings/SettingsReader.h"
 #include "ui/MessageSink.h"
 #include "ui/QtText.h"
+#include "ui/QtTranslations.h"
 #include "ui/RuntimeFolder.h"
 #include "window/FormRelatAdministrativo.h"
 
@@ -32,6 +33,7 @@ int runWindow(int argc, char** argv) {
     Application app(argc, argv);
     installCrashHandler(logFolder());
     app.setApplicationName(QStringLiteral("RMNRA"));
+    installQtTranslations(app); // without them Qt's dialogs stay in English, nothing more
 
     // The settings, once; a missing ORVANTIS.INI ends the program before any window.
     const StartupSettings settings = readStartupSettings();

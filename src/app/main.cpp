@@ -2,10 +2,17 @@
 #include "cli/CommandLine.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
     // Dates and quantities follow the user's regional settings.
     std::setlocale(LC_ALL, "");
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        // The four-number version the window's caption shows.
+        std::puts(RMNRA_VERSION);
+        return 0;
+    }
     if (argc > 1)
         return rmnra::cli::runCommandLine(argc, argv);
     return rmnra::ui::runWindow(argc, argv);

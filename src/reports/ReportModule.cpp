@@ -4,6 +4,8 @@
 #include "HtmlWriter.h"
 #include "Paginator.h"
 #include "PdfWriter.h"
+#include "QtText.h"
+#include "ReportFileName.h"
 #include "ReportLoader.h"
 #include "ReportPreview.h"
 #include "ReportStatus.h"
@@ -79,6 +81,7 @@ bool ReportModule::execute(const std::string& reportName, const ReportData& data
     if (!rendered)
         return false;
     ReportPreview preview(*rendered, printer(), pdfActive_, parent);
+    preview.setProposedFileName(toQString(proposedReportFileName(reportName, data)));
     preview.setZoom(1.0);
     // Fill the screen even where no window manager honours the maximised state.
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())

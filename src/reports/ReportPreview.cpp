@@ -9,13 +9,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -37,6 +40,13 @@ const struct {
               {"Largura da página", kFitWidth},
               {"Página inteira", kFitPage}};
 constexpr int kHundredPercent = 2;
+
+// The folder the user last saved a report to, for the rest of the run: the program keeps
+// no settings of its own between runs.
+QString& rememberedSaveFolder() {
+    static QString folder;
+    return folder;
+}
 
 } // namespace
 
@@ -171,14 +181,35 @@ void ReportPreview::saveTo(const QString& path) const {
         writePdf(report_, path);
 }
 
+QString ReportPreview::lastSaveFolder() {
+    QString& folder = rememberedSaveFolder();
+    if (folder.isEmpty()) {
+        // Never the working folder: that is the program's, not the user's.
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder =
+            !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
+    return folder;
+}
+
 void ReportPreview::save() {
-    QString filters =
-        pdfFirst_ ? pdfFilter() + ";;" + htmlFilter() : htmlFilter() + ";;" + pdfFilter();
-    QString selected = pdfFirst_ ? pdfFilter() : htmlFilter();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"),
-                                                toQString(report_.name), filters, &selected);
-    if (path.isEmpty())
+    const QString filter = pdfFirst_ ? pdfFilter() : htmlFilter();
+    const QString base = proposedFileName_.isEmpty() ? toQString(report_.name) : proposedFileName_;
+    // Qt's own dialog on every platform: it speaks the program's language and shows the
+    // proposed name the same way everywhere.
+    QFileDialog dialog(this, QStringLiteral("Salvar relatório"), lastSaveFolder());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({filter, pdfFirst_ ? htmlFilter() : pdfFilter()});
+    dialog.selectNameFilter(filter);
+    dialog.selectFile(base + (pdfFirst_ ? QStringLiteral(".pdf") : QStringLiteral(".html")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    QString path = dialog.selectedFiles().constFirst();
+    const QString selected = dialog.selectedNameFilter();
+    rememberedSaveFolder() = QFileInfo(path).absolutePath();
     QString lower = path.toLower();
     if (!lower.endsWith(".pdf") && !lower.endsWith(".html") && !lower.endsWith(".htm"))
         path += selected == htmlFilter() ? QStringLiteral(".html") : QStringLiteral(".pdf");

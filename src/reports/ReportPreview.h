@@ -32,6 +32,12 @@ public:
     // Throws std::runtime_error on failure.
     void saveTo(const QString& path) const;
 
+    // The name "Salvar" proposes, without extension; the report's name when not set.
+    void setProposedFileName(const QString& name) { proposedFileName_ = name; }
+    // Where "Salvar" opens: the folder last saved to in this run, at first the user's
+    // documents folder (the home folder when there is none).
+    static QString lastSaveFolder();
+
     static QString pdfFilter();
     static QString htmlFilter();
 
@@ -52,6 +58,7 @@ private:
     const RenderedReport& report_;
     QPrinter& printer_;
     bool pdfFirst_;
+    QString proposedFileName_;
     int page_ = 0;
     PageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -22,6 +22,9 @@ extern char** environ;
 namespace rmnra {
 namespace {
 
+// The last line of prepare: the regulatory review's count over the demonstration month.
+const std::string kReviewCount = "Revis\xC3\xA3o Sanit\xC3\xA1ria: 8 pend\xC3\xAAncias\n";
+
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -120,7 +123,7 @@ TEST_F(CommandLineOutputTest, OnlyTheProgramsOwnLinesReachTheTerminal) {
     const std::string pdf = dir_->folder() + "livro.pdf";
     struct Case {
         std::vector<std::string> args;
-        std::string out; // "<report>": the lines of DM.RMNRA.TXT
+        std::string out; // "<report>" at its start: the lines of DM.RMNRA.TXT
         std::string err;
     };
     const std::vector<Case> cases = {
@@ -135,7 +138,7 @@ TEST_F(CommandLineOutputTest, OnlyTheProgramsOwnLinesReachTheTerminal) {
          ""},
         // The report needs Qt's fonts and painters: the one that starts Qt.
         {{"prepare", "--user", "DEMO", "--pdf", pdf},
-         "<report>",
+         "<report>" + kReviewCount,
          "rptOficial gravado em " + pdf + "\n"},
         {{"correct", "--user", "DEMO"}, "<report>", ""},
     };
@@ -143,9 +146,9 @@ TEST_F(CommandLineOutputTest, OnlyTheProgramsOwnLinesReachTheTerminal) {
         const Outcome r = run(c.args);
         EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
         std::string out = c.out;
-        if (out == "<report>") {
-            out = reportLines();
-            EXPECT_NE(out, "") << c.args[0];
+        if (out.rfind("<report>", 0) == 0) {
+            EXPECT_NE(reportLines(), "") << c.args[0];
+            out.replace(0, std::string("<report>").size(), reportLines());
         }
         EXPECT_EQ(r.out, out) << c.args[0];
         EXPECT_EQ(r.err, c.err) << c.args[0];
@@ -176,7 +179,7 @@ TEST_F(CommandLineOutputTest, ARuntimeFolderThatCannotServeAsItIsIsNoMessageEith
         const Outcome r =
             run({"prepare", "--user", "DEMO", "--pdf", pdf}, {"TMPDIR=" + temp.folder()});
         EXPECT_EQ(r.status, 0) << what << ": " << r.err;
-        EXPECT_EQ(r.out, reportLines()) << what;
+        EXPECT_EQ(r.out, reportLines() + kReviewCount) << what;
         EXPECT_EQ(r.err, "rptOficial gravado em " + pdf + "\n") << what;
         if (what == "a file in its place") {
             EXPECT_TRUE(fs::is_regular_file(runtime));

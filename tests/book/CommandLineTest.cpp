@@ -1,5 +1,9 @@
 // The book subcommands run as a user runs them: the program copied beside its own
 // ORVANTIS.INI, a demo suite, the password from RMNRA_PASSWORD.
+#include "common/Dates.h"
+#include "data/fb/Attachment.h"
+#include "data/fb/Client.h"
+#include "data/fb/Transaction.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -131,6 +135,45 @@ TEST_F(CommandLineTest, RefusalsAndWrongArgumentsEndWithTheirStatus) {
 TEST_F(CommandLineTest, CorrectionAndFormatterRun) {
     EXPECT_EQ(run("correct --user DEMO").status, 0);
     EXPECT_EQ(run("format-dcb --user DEMO").status, 0);
+}
+
+// What the registration row and the period hold: MES, EXERCICIO, PERIODO's first day.
+std::vector<std::string> storedMonth(const std::string& suite) {
+    auto& client = fb::Client::load(fb::kClientLibraryName);
+    auto main = fb::Attachment::attach(
+        client, fb::ConnectionParams::forDatabase(suite + "dados/orvantis.bd", "NONE"));
+    auto tr = main.startTransaction();
+    const fb::Row row = tr.query("select MES, EXERCICIO from DADOSGER").at(0);
+    auto work = fb::Attachment::attach(
+        client, fb::ConnectionParams::forDatabase(suite + "interfac01/orvantis.bd", "NONE"));
+    auto wtr = work.startTransaction();
+    const auto periods = wtr.query("select DATAINICIAL from PERIODO");
+    const std::string first = periods.empty() ? "" : formatDateLong(periods.at(0).at(0).date());
+    return {row.at(0).text(), row.at(1).text(), first};
+}
+
+TEST_F(CommandLineTest, PrepareStoresTheMonthGivenAndRefusesOneThePanelLacks) {
+    const auto before = storedMonth(suite_);
+    EXPECT_EQ(run("prepare --user DEMO --mes").status, 2);
+    // Refused before anything is read or stored.
+    for (const char* wrong : {"--mes mar\xC3\xA7o --exercicio 2024", "--mes MARCO --exercicio 24",
+                              "--mes ABRIL --exercicio 2O24", "--mes AGO"}) {
+        EXPECT_EQ(run(std::string("prepare --user DEMO ") + wrong).status, 1) << wrong;
+        EXPECT_EQ(storedMonth(suite_), before) << wrong;
+    }
+
+    const std::string pdf = dir_->folder() + "march.pdf";
+    Outcome r = run("prepare --user DEMO --mes MAR\xC3\x87O --exercicio 2024 --pdf " + pdf);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(storedMonth(suite_),
+              (std::vector<std::string>{"MARCO", "2024", formatDateLong({2024, 3, 1})}));
+    EXPECT_EQ(fileText(pdf).substr(0, 5), "%PDF-");
+
+    // Back to the demo month, the year left as stored.
+    ASSERT_EQ(run("prepare --user DEMO --mes " + before.at(0)).status, 0);
+    EXPECT_EQ(storedMonth(suite_).at(1), "2024");
+    ASSERT_EQ(run("prepare --user DEMO --exercicio " + before.at(1)).status, 0);
+    EXPECT_EQ(storedMonth(suite_).at(0), before.at(0));
 }
 
 } // namespace

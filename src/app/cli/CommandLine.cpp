@@ -17,7 +17,10 @@ const std::array kCommands = {
     Command{"encode", "rmnra encode [TEXT]", &runEncode},
     Command{"create-suite", "rmnra create-suite PASTA [--demo]", &runCreateSuite},
     Command{"login", "rmnra login --user NOME", &runLogin},
-    Command{"prepare", "rmnra prepare --user NOME [--pdf ARQUIVO] [--html ARQUIVO]", &runPrepare},
+    Command{
+        "prepare",
+        "rmnra prepare --user NOME [--mes MÊS --exercicio AAAA] [--pdf ARQUIVO] [--html ARQUIVO]",
+        &runPrepare},
     Command{"book", "rmnra book --user NOME [--detail] [--pdf ARQUIVO] [--html ARQUIVO]", &runBook},
     Command{"correct", "rmnra correct --user NOME", &runCorrect},
     Command{"format-dcb", "rmnra format-dcb --user NOME", &runFormatDcb},
@@ -49,8 +52,10 @@ int readSettingsForCommand() {
 }
 
 void printUsage() {
-    std::cerr << "Uso: rmnra [subcomando]\n"
-                 "Sem subcomando abre a janela do programa. Subcomandos:\n";
+    std::cerr
+        << "Uso: rmnra [subcomando]\n"
+           "Sem subcomando abre a janela do programa; rmnra --version mostra a vers\xC3\xA3o.\n"
+           "Subcomandos:\n";
     for (const auto& c : kCommands)
         std::cerr << "  " << c.usage << "\n";
 }
