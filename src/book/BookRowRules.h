@@ -13,7 +13,7 @@ namespace rmnra {
 namespace bookrules {
 
 inline constexpr size_t kNameWidth = 40; // component or item name
-inline constexpr size_t kCodeWidth = 13; // catalogue code looked up
+inline constexpr size_t kCodeWidth = kCatalogueCodeWidth; // catalogue code looked up
 
 // A controlled substance of list "A": the catalogue row has exactly the looked-up code,
 // CONTROLADA begins with "S" or "s", and LISTA begins with a capital "A".

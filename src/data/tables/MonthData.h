@@ -54,6 +54,9 @@ struct OrderRecord {
     std::vector<ItemRecord> items;       // read only for orders without formulas
 };
 
+// The first characters of a component's or item's code that are looked up in COMPONEN.
+inline constexpr size_t kCatalogueCodeWidth = 13;
+
 // A catalogue entry of COMPONEN, the columns the scan uses.
 struct CatalogueEntry {
     std::string CODIGO;
