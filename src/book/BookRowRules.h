@@ -12,7 +12,7 @@ namespace rmnra {
 // The rules that turn a formula component or a ready-made item into a book row.
 namespace bookrules {
 
-inline constexpr size_t kNameWidth = 40; // component or item name
+inline constexpr size_t kNameWidth = 40;                  // component or item name
 inline constexpr size_t kCodeWidth = kCatalogueCodeWidth; // catalogue code looked up
 
 // A controlled substance of list "A": the catalogue row has exactly the looked-up code,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/tables/BookRow.h"
 #include "common/Dates.h"
+#include "data/tables/BookRow.h"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,8 @@
 #include "RecordingUi.h"
 #include "SuiteData.h"
 #include "book/BookContext.h"
-#include "data/tables/BookRow.h"
 #include "common/RegionalSettings.h"
+#include "data/tables/BookRow.h"
 #include "support/FirebirdFixture.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/RunValues.h"
 #include "common/ReportData.h"
+#include "common/RunValues.h"
 #include "common/UserInterface.h"
 #include "login/LoginUser.h"
 #include "registration/RegistrationStore.h"
