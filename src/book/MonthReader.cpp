@@ -1,5 +1,6 @@
 #include "MonthReader.h"
 
+#include "BookRowRules.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
@@ -19,6 +20,19 @@ const char* kDetailOrders = " where p.DATAPEDIDO between ? and ? and p.TIPOPEDID
 // the server from looking each detail row's order up by its key: it reads the orders once
 // and each order's details through the detail table's key instead. Otherwise it reads the
 // whole detail table, every month the suite has kept, and looks up an order per row.
+
+// The condition on a detail row's code (an expression of the outer query) that keeps the
+// components and items that can qualify. The catalogue's key is looked up as the walk looks
+// it up: the code's first 13 characters, a missing code as the empty one, compared by the
+// server (trailing spaces ignored). CONTROLADA is tested for both "S" and "s", LISTA for
+// "A", each by its first character; anything the server's comparison lets through in
+// addition, the walk's exact test turns away.
+std::string qualifyingCode(const std::string& code) {
+    return " and exists (select 1 from COMPONEN k where k.CODIGO = substring(coalesce(" + code +
+           ", '') from 1 for " + std::to_string(bookrules::kCodeWidth) +
+           ") and (k.CONTROLADA starting with 'S' or k.CONTROLADA starting with 's') "
+           "and k.LISTA starting with 'A')";
+}
 
 std::optional<std::int64_t> optionalInteger(const fb::Value& v) {
     return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.integerOr());
@@ -52,8 +66,9 @@ void forEachRow(fb::Transaction& tx, const std::string& sql, const std::vector<f
 
 } // namespace
 
-MonthReader::MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection)
-    : tx_(transaction), period_(period), selection_(selection) {}
+MonthReader::MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection,
+                         DetailFilter filter)
+    : tx_(transaction), period_(period), selection_(selection), filter_(filter) {}
 
 std::vector<OrderRecord> MonthReader::readOrders() {
     std::string sql = "Select ESTACAO, NPEDIDO, TIPOPEDIDO, MEDICO, CRM from PEDIDOS "
@@ -77,6 +92,7 @@ std::vector<OrderRecord> MonthReader::readOrders() {
 }
 
 void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) {
+    const bool filtered = filter_ == DetailFilter::QualifyingCodes;
     const std::vector<fb::Value> params = {period_.first, period_.last, "Pedido"};
     std::map<OrderKey, OrderRecord*> byOrder;
     for (auto& o : orders)
@@ -112,7 +128,7 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) 
         std::string("Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
                     "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
                     "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0") +
-        kDetailOrders;
+        kDetailOrders + (filtered ? qualifyingCode("c.CODIGOCOMP") : std::string());
     forEachRow(tx_, componentSql, params, [&](const fb::Row& r) {
         auto it = byFormula.find({r[0].textOr(), r[1].integerOr(), r[2].integerOr()});
         if (it == byFormula.end())
@@ -127,7 +143,7 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) 
         std::string("Select p.ESTACAO, p.NPEDIDO, i.CODPROD, i.DESCRICAO, i.UNIDADE, i.QDE, "
                     "i.NUMERONOTIFICACAO, i.DATAPRESCRICAO from PEDIDOS p join ITENS i on "
                     "i.ESTACAO = p.ESTACAO || '' and i.NPEDIDO = p.NPEDIDO + 0") +
-        kDetailOrders +
+        kDetailOrders + (filtered ? qualifyingCode("i.CODPROD") : std::string()) +
         " and not exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and "
         "f.NPEDIDO = p.NPEDIDO)";
     forEachRow(tx_, itemSql, params, [&](const fb::Row& r) {
