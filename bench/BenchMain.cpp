@@ -40,6 +40,7 @@ struct Options {
     bool server = true;
     bool prepareOnly = false; // for a profiler: one preparation, nothing else
     bool phases = false;      // how long each step of the preparation takes
+    bool fullReader = false;  // with --phases: every component and item read, for comparison
     bool reportOnly = false;  // the official book of the stored rows, nothing else
     std::string database;     // kept database: generated when missing, reused when present
 };
@@ -60,6 +61,8 @@ Options parse(int argc, char** argv) {
             o.reportOnly = true;
         else if (a == "--phases")
             o.phases = true;
+        else if (a == "--full-reader")
+            o.fullReader = true;
         else if (a == "--prepare-only")
             o.prepareOnly = true;
         else if (a == "--database" && i + 1 < argc)
@@ -67,7 +70,8 @@ Options parse(int argc, char** argv) {
         else
             throw std::runtime_error(
                 "usage: rmnra_bench --orders N [--repeat R] [--walk W] "
-                "[--no-server] [--prepare-only] [--phases] [--report-only] [--database FILE]");
+                "[--no-server] [--prepare-only] [--phases [--full-reader]] [--report-only] "
+                "[--database FILE]");
     }
     return o;
 }
@@ -257,7 +261,7 @@ int run(const Options& o) {
         }
         if (o.phases) {
             std::cerr << "  embedded:\n";
-            printPhaseBreakdown(db, kSyntheticCnpj);
+            printPhaseBreakdown(db, kSyntheticCnpj, o.fullReader);
             if (!o.server)
                 return 0;
         }
@@ -283,7 +287,7 @@ int run(const Options& o) {
         fb::Attachment db = fb::Attachment::attach(client, params);
         if (o.phases) {
             std::cerr << "  through the server on loopback:\n";
-            printPhaseBreakdown(db, kSyntheticCnpj);
+            printPhaseBreakdown(db, kSyntheticCnpj, o.fullReader);
             db.detach();
             return 0;
         }
