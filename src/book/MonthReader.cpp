@@ -5,6 +5,7 @@
 #include "data/fb/Transaction.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -99,43 +100,52 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) 
         if (o.TIPOPEDIDO == "Pedido")
             byOrder.emplace(OrderKey{o.ESTACAO, o.NPEDIDO}, &o);
 
+    // The components first, so that a formula none of whose components can qualify is not
+    // kept when filtering: it can give no row and no correction, and the orders that have
+    // formulas are known apart (their items are not read).
+    const std::string componentSql =
+        std::string("Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
+                    "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
+                    "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0") +
+        kDetailOrders + (filtered ? qualifyingCode("c.CODIGOCOMP") : std::string());
+    std::map<std::tuple<std::string, std::int64_t, std::int64_t>, std::vector<ComponentRecord>>
+        componentsOf;
+    forEachRow(tx_, componentSql, params, [&](const fb::Row& r) {
+        componentsOf[{r[0].textOr(), r[1].integerOr(), r[2].integerOr()}].push_back(
+            {r[3].textOr(), r[4].textOr(), optionalReal(r[5]), r[6].textOr()});
+    });
+
     const std::string formulaSql =
         std::string("Select p.ESTACAO, p.NPEDIDO, f.NFORMULA, f.FORMAFARMA, f.QDECAPSULAS, "
                     "f.NUMERONOTIFICACAO, f.DATAPRESCRICAO, f.QDE_CAPS_PRESCRITA "
                     "from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' and "
                     "f.NPEDIDO = p.NPEDIDO + 0") +
         kDetailOrders;
-    std::map<std::tuple<std::string, std::int64_t, std::int64_t>, FormulaRecord*> byFormula;
+    std::set<const OrderRecord*> withFormulas;
     forEachRow(tx_, formulaSql, params, [&](const fb::Row& r) {
-        auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
+        const OrderKey key{r[0].textOr(), r[1].integerOr()};
+        auto it = byOrder.find(key);
         if (it == byOrder.end())
             return;
+        withFormulas.insert(it->second);
+        const std::int64_t number = r[2].integerOr();
+        auto components = componentsOf.find({key.first, key.second, number});
+        if (filtered && components == componentsOf.end())
+            return;
         FormulaRecord f;
-        f.NFORMULA = r[2].integerOr();
+        f.NFORMULA = number;
         f.FORMAFARMA = r[3].textOr();
         f.QDECAPSULAS = optionalInteger(r[4]);
         f.NUMERONOTIFICACAO = r[5].textOr();
         f.DATAPRESCRICAO = optionalDate(r[6]);
         f.QDE_CAPS_PRESCRITA = optionalInteger(r[7]);
+        if (components != componentsOf.end()) {
+            f.components = std::move(components->second);
+            componentsOf.erase(components);
+        }
         it->second->formulas.push_back(std::move(f));
     });
-    // Pointers are taken once every formula is in place.
-    for (auto& [key, order] : byOrder)
-        for (auto& f : order->formulas)
-            byFormula.emplace(std::tuple{key.first, key.second, f.NFORMULA}, &f);
-
-    const std::string componentSql =
-        std::string("Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
-                    "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
-                    "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0") +
-        kDetailOrders + (filtered ? qualifyingCode("c.CODIGOCOMP") : std::string());
-    forEachRow(tx_, componentSql, params, [&](const fb::Row& r) {
-        auto it = byFormula.find({r[0].textOr(), r[1].integerOr(), r[2].integerOr()});
-        if (it == byFormula.end())
-            return;
-        it->second->components.push_back(
-            {r[3].textOr(), r[4].textOr(), optionalReal(r[5]), r[6].textOr()});
-    });
+    componentsOf.clear();
 
     if (!readItems)
         return;
@@ -148,7 +158,7 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) 
         "f.NPEDIDO = p.NPEDIDO)";
     forEachRow(tx_, itemSql, params, [&](const fb::Row& r) {
         auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
-        if (it == byOrder.end() || !it->second->formulas.empty())
+        if (it == byOrder.end() || withFormulas.count(it->second))
             return;
         it->second->items.push_back({r[2].textOr(), r[3].textOr(), r[4].textOr(),
                                      optionalReal(r[5]), r[6].textOr(), optionalDate(r[7])});

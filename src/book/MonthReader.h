@@ -24,7 +24,8 @@ enum class DetailFilter {
     // Only those whose catalogue entry, found by the server's comparison of the code's first
     // 13 characters, is controlled and of list "A": a superset of the ones that qualify,
     // since the walk applies the exact rules again. The rest could never give a book row
-    // or a correction, and they are nine in ten of a month's components.
+    // or a correction, and they are nine in ten of a month's components; a formula without
+    // any of these components is left out too.
     QualifyingCodes,
     // Every one, as stored.
     Everything,
@@ -43,8 +44,11 @@ public:
 
     // The month's orders, without formulas or items. Throws fb::Error.
     std::vector<OrderRecord> readOrders();
-    // Fills in every formula, with its components as the filter selects them, and, when
-    // readItems, the items the filter selects of the orders without formulas.
+    // Fills in the formulas with their components and, when readItems, the items of the
+    // orders without formulas. Filtered, only the components and items that can qualify
+    // are read, and only the formulas left with components are kept: an order whose
+    // formulas have none then has neither formulas nor items, and gives no row, as the
+    // walk of all its components would.
     void readDetails(std::vector<OrderRecord>& orders, bool readItems);
 
 private:

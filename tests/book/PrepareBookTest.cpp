@@ -138,12 +138,11 @@ TEST_F(PrepareBookTest, FormulasAndComponentsKeepTheServerOrderWithinTheirOrder)
     ASSERT_EQ(orders[2].items.size(), 2u);
     EXPECT_EQ(orders[2].items[0].CODPROD, "RIVO");
 
-    // Filtered: every formula, in the same order, with only what can qualify, in the same
-    // order too (the nameless component is the walk's to skip).
+    // Filtered: only what can qualify, in the same order (the nameless component is the
+    // walk's to skip), and only the formulas left with components (not 4).
     const std::vector<OrderRecord> filtered = read(DetailFilter::QualifyingCodes);
-    EXPECT_EQ(walkedOf(filtered[0]),
-              (std::vector<std::string>{"1", "FENOBARBITAL", "DIAZEPAM", "", "123", "SEM DCB", "3",
-                                        "LONGO", "4"}));
+    EXPECT_EQ(walkedOf(filtered[0]), (std::vector<std::string>{"1", "FENOBARBITAL", "DIAZEPAM", "",
+                                                               "123", "SEM DCB", "3", "LONGO"}));
     ASSERT_EQ(filtered[2].items.size(), 1u);
     EXPECT_EQ(filtered[2].items[0].CODPROD, "RIVO");
 }
