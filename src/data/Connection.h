@@ -37,7 +37,8 @@ public:
     void inTransaction(const std::function<void(fb::Transaction&)>& work);
     // The same for work that may run twice: when the connection turns out lost before the
     // commit, the server has rolled the transaction back, so the work runs once more on a
-    // new attachment. A loss during the commit is thrown: it may have been stored.
+    // new attachment. A loss during the commit is thrown: it may have been stored; so is a
+    // failure to attach, which a second try at once would only repeat.
     void inRepeatableTransaction(const std::function<void(fb::Transaction&)>& work);
     // A direct statement without result rows, in a transaction of its own.
     unsigned execute(const std::string& sql, const std::vector<fb::Value>& params = {});
