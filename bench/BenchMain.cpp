@@ -29,6 +29,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace rmnra::bench {
 namespace {
@@ -36,10 +37,11 @@ namespace {
 struct Options {
     int orders = 2000;
     int repeat = 3;
-    bool baseline = false;
+    int walks = 0; // runs of the order-by-order walk, whole, at this size
     bool server = true;
     bool prepareOnly = false; // for a profiler: one preparation, nothing else
     bool phases = false;      // how long each step of the preparation takes
+    bool fullReader = false;  // with --phases: every component and item read, for comparison
     bool reportOnly = false;  // the official book of the stored rows, nothing else
     std::string database;     // kept database: generated when missing, reused when present
 };
@@ -52,22 +54,25 @@ Options parse(int argc, char** argv) {
             o.orders = std::atoi(argv[++i]);
         else if (a == "--repeat" && i + 1 < argc)
             o.repeat = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--baseline")
-            o.baseline = true;
+        else if (a == "--walk" && i + 1 < argc)
+            o.walks = std::max(0, std::atoi(argv[++i]));
         else if (a == "--no-server")
             o.server = false;
         else if (a == "--report-only")
             o.reportOnly = true;
         else if (a == "--phases")
             o.phases = true;
+        else if (a == "--full-reader")
+            o.fullReader = true;
         else if (a == "--prepare-only")
             o.prepareOnly = true;
         else if (a == "--database" && i + 1 < argc)
             o.database = argv[++i];
         else
             throw std::runtime_error(
-                "usage: rmnra_bench --orders N [--repeat R] [--baseline] "
-                "[--no-server] [--prepare-only] [--phases] [--report-only] [--database FILE]");
+                "usage: rmnra_bench --orders N [--repeat R] [--walk W] "
+                "[--no-server] [--prepare-only] [--phases [--full-reader]] [--report-only] "
+                "[--database FILE]");
     }
     return o;
 }
@@ -87,6 +92,14 @@ void clearBook(fb::Attachment& db) {
 
 using Results = std::map<std::string, std::string>;
 
+// The median: the figure a loaded machine disturbs least; an even count takes the mean of the
+// middle two.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 std::string fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
@@ -100,15 +113,13 @@ void printResult(const Results& r) {
     std::cout << std::endl;
 }
 
-// Best of `repeat` preparations and floors on one connection.
+// Median of `repeat` preparations and floors on one connection, run alternately so that both
+// meet the same load.
 void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     SilentUi ui;
     BookContext ctx{db, kSyntheticCnpj, "", ui};
-    double best = std::numeric_limits<double>::max();
-    double bestFloor = best;
+    std::vector<double> wall, cpuTimes, floorWall, floorCpu;
     double peak = 0;
-    double bestCpu = std::numeric_limits<double>::max();
-    double bestFloorCpu = bestCpu;
     unsigned floorRows = 0;
     for (int i = 0; i < o.repeat; ++i) {
         clearBook(db);
@@ -117,20 +128,25 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
         floorRows = insertFormulaRowsInOneStatement(db, kSyntheticCnpj, kSyntheticFirstDay,
                                                     kSyntheticLastDay);
         const double floorSeconds = floorWatch.lap();
-        bestFloor = std::min(bestFloor, floorSeconds);
-        bestFloorCpu = std::min(bestFloorCpu, processCpuSeconds() - cpu);
+        floorWall.push_back(floorSeconds);
+        floorCpu.push_back(processCpuSeconds() - cpu);
         clearBook(db);
         resetPeakResident();
         cpu = processCpuSeconds();
         Stopwatch watch;
         prepareBookOfPeriod(ctx, kSyntheticFirstDay, kSyntheticLastDay);
         const double s = watch.lap();
-        bestCpu = std::min(bestCpu, processCpuSeconds() - cpu);
+        cpuTimes.push_back(processCpuSeconds() - cpu);
         peak = std::max(peak, peakResidentMb());
-        best = std::min(best, s);
+        wall.push_back(s);
         std::cerr << "  run " << i + 1 << "/" << o.repeat << ": preparation " << fixed(s, 3)
-                  << " s, floor " << fixed(floorSeconds, 3) << " s\n";
+                  << " s (CPU " << fixed(cpuTimes.back(), 3) << "), floor "
+                  << fixed(floorSeconds, 3) << " s (CPU " << fixed(floorCpu.back(), 3) << ")\n";
     }
+    const double best = median(wall);
+    const double bestFloor = median(floorWall);
+    const double bestCpu = median(cpuTimes);
+    const double bestFloorCpu = median(floorCpu);
     const std::int64_t rows = count(db, "SELECT COUNT(*) FROM RMNRB2");
     const std::int64_t formulaRows = count(db, "SELECT COUNT(*) FROM RMNRB2 WHERE NFORMULA <> '0'");
     r["book_rows"] = std::to_string(rows);
@@ -140,6 +156,8 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     r["floor_s"] = fixed(bestFloor, 3);
     r["floor_rows"] = std::to_string(floorRows);
     r["ratio"] = fixed(best / bestFloor, 2);
+    r["cpu_ratio"] = fixed(bestCpu / bestFloorCpu, 2);
+    r["runs"] = std::to_string(o.repeat);
     r["prepare_peak_mb"] = fixed(peak, 1);
     r["prepare_cpu_s"] = fixed(bestCpu, 3);
     r["floor_cpu_s"] = fixed(bestFloorCpu, 3);
@@ -158,36 +176,64 @@ void measureReport(fb::Attachment& db, const std::string& folder, Results& r) {
     resetPeakResident();
     const ReportData data = readBookReportData(ctx);
     std::cerr << "  book data read: peak " << fixed(peakResidentMb(), 0) << " MB\n";
-    ReportTimes best;
-    for (int i = 0; i < 2; ++i) {
+    std::vector<ReportTimes> runs;
+    for (int i = 0; i < 3; ++i) {
         ReportTimes t = timeOfficialBook(data, folder);
         std::cerr << "  report " << i + 1 << ": " << t.pages << " pages, paginate "
                   << fixed(t.paginate, 3) << " s, PDF " << fixed(t.pdf, 3) << " s, HTML "
                   << fixed(t.html, 3) << " s; peak MB " << fixed(t.paginatePeakMb, 0) << " / "
                   << fixed(t.pdfPeakMb, 0) << " / " << fixed(t.htmlPeakMb, 0) << "\n";
-        if (i == 0 || t.paginate + t.pdf < best.paginate + best.pdf)
-            best = t;
+        runs.push_back(t);
     }
+    // The run of the median layout-and-PDF time, with its own figures.
+    std::sort(runs.begin(), runs.end(), [](const ReportTimes& a, const ReportTimes& b) {
+        return a.paginate + a.pdf < b.paginate + b.pdf;
+    });
+    const ReportTimes best = runs[runs.size() / 2];
+    std::vector<double> html;
+    for (const auto& t : runs)
+        html.push_back(t.html);
     r["pages"] = std::to_string(best.pages);
     r["paginate_s"] = fixed(best.paginate, 3);
     r["pdf_s"] = fixed(best.pdf, 3);
     r["paginate_pdf_s"] = fixed(best.paginate + best.pdf, 3);
-    r["html_s"] = fixed(best.html, 3);
+    r["html_s"] = fixed(median(html), 3);
     r["report_peak_mb"] = fixed(peakResidentMb(), 1);
     r["paginate_peak_mb"] = fixed(best.paginatePeakMb, 1);
     r["pdf_peak_mb"] = fixed(best.pdfPeakMb, 1);
     r["html_peak_mb"] = fixed(best.htmlPeakMb, 1);
 }
 
-void measureBaseline(fb::Attachment& db, Results& r) {
-    clearBook(db);
-    const double cpu = processCpuSeconds();
-    Stopwatch watch;
-    const int rows =
-        prepareBookLiterally(db, kSyntheticCnpj, kSyntheticFirstDay, kSyntheticLastDay);
-    r["baseline_s"] = fixed(watch.lap(), 3);
-    r["baseline_cpu_s"] = fixed(processCpuSeconds() - cpu, 3);
-    r["baseline_rows"] = std::to_string(rows);
+// The order-by-order walk, run whole `walks` times; the median.
+void measureWalk(fb::Attachment& db, int walks, Results& r) {
+    std::vector<double> wall, cpuTimes;
+    int rows = 0;
+    for (int i = 0; i < walks; ++i) {
+        clearBook(db);
+        const double cpu = processCpuSeconds();
+        Stopwatch watch;
+        rows = prepareBookLiterally(db, kSyntheticCnpj, kSyntheticFirstDay, kSyntheticLastDay);
+        wall.push_back(watch.lap());
+        cpuTimes.push_back(processCpuSeconds() - cpu);
+        std::cerr << "  walk " << i + 1 << "/" << walks << ": " << fixed(wall.back(), 1)
+                  << " s (CPU " << fixed(cpuTimes.back(), 1) << ")\n";
+    }
+    r["walk_s"] = fixed(median(wall), 3);
+    r["walk_cpu_s"] = fixed(median(cpuTimes), 3);
+    r["walk_rows"] = std::to_string(rows);
+    r["walk_runs"] = std::to_string(walks);
+}
+
+void measureEmbedded(fb::Attachment& db, const Options& o, const std::string& folder,
+                     const Results& common) {
+    Results embedded = common;
+    embedded["mode"] = "embedded";
+    measurePreparation(db, o, embedded);
+    measureReport(db, folder, embedded);
+    if (o.walks > 0)
+        measureWalk(db, o.walks, embedded);
+    embedded["process_peak_mb"] = fixed(peakResidentMb(), 1);
+    printResult(embedded);
 }
 
 int run(const Options& o) {
@@ -221,8 +267,10 @@ int run(const Options& o) {
             return 0;
         }
         if (o.phases) {
-            printPhaseBreakdown(db, kSyntheticCnpj);
-            return 0;
+            std::cerr << "  embedded:\n";
+            printPhaseBreakdown(db, kSyntheticCnpj, o.fullReader);
+            if (!o.server)
+                return 0;
         }
         if (o.prepareOnly) {
             SilentUi ui;
@@ -233,14 +281,8 @@ int run(const Options& o) {
             return 0;
         }
 
-        Results embedded = common;
-        embedded["mode"] = "embedded";
-        measurePreparation(db, o, embedded);
-        measureReport(db, dir.folder(), embedded);
-        if (o.baseline)
-            measureBaseline(db, embedded);
-        embedded["process_peak_mb"] = fixed(peakResidentMb(), 1);
-        printResult(embedded);
+        if (!o.phases)
+            measureEmbedded(db, o, dir.folder(), common);
         db.detach();
     }
     if (o.server) {
@@ -250,6 +292,12 @@ int run(const Options& o) {
         params.user = "SYSDBA";
         params.password = server.password();
         fb::Attachment db = fb::Attachment::attach(client, params);
+        if (o.phases) {
+            std::cerr << "  through the server on loopback:\n";
+            printPhaseBreakdown(db, kSyntheticCnpj, o.fullReader);
+            db.detach();
+            return 0;
+        }
         Results remote = common;
         remote["mode"] = "server";
         measurePreparation(db, o, remote);

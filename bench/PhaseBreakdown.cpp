@@ -17,7 +17,7 @@
 
 namespace rmnra::bench {
 
-void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj) {
+void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj, bool fullReader) {
     SilentUi ui;
     BookContext ctx{main, cnpj, "", ui};
     Stopwatch watch;
@@ -30,7 +30,8 @@ void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj) {
     };
     fb::Transaction tx = main.startTransaction();
     MonthReader reader(tx, Period{kSyntheticFirstDay, kSyntheticLastDay},
-                       OrderSelection::PedidoTypeSorted);
+                       OrderSelection::PedidoTypeSorted,
+                       fullReader ? DetailFilter::Everything : DetailFilter::QualifyingCodes);
     std::vector<OrderRecord> orders = reader.readOrders();
     step("read the month's orders");
     reader.readDetails(orders, true);

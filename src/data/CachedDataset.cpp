@@ -51,7 +51,7 @@ void CachedDataset::open() {
 void CachedDataset::fetch() {
     std::vector<fb::Row> rows;
     std::vector<fb::Column> columns;
-    connection_->inTransaction([&](fb::Transaction& tr) {
+    connection_->inRepeatableTransaction([&](fb::Transaction& tr) {
         auto st = tr.prepare(sql_);
         columns = st.columns();
         rows = st.fetchAll(params_);

@@ -21,17 +21,32 @@ void Connection::close() {
 }
 
 fb::Attachment& Connection::attachment() {
-    // A server that stopped or restarted leaves a dead attachment behind. A new one takes its
-    // place in the same object, so a transaction still referring to it stays valid, and the
-    // program goes on once the server is back.
-    if (!attachment_ || !attachment_->ping()) {
-        fb::Attachment fresh = open();
-        if (attachment_)
-            *attachment_ = std::move(fresh);
-        else
-            attachment_.emplace(std::move(fresh));
+    if (!attachment_) {
+        replaceAttachment();
+        return *attachment_;
+    }
+    // A server that stopped or restarted leaves a dead attachment behind, which the call
+    // that met it reports. Checking it before every call would cost a round trip each.
+    const unsigned losses = attachment_->client().connectionLosses();
+    if (suspect_ || losses != lossesSeen_) {
+        lossesSeen_ = losses;
+        suspect_ = true;
+        if (!attachment_->ping())
+            replaceAttachment();
+        suspect_ = false;
     }
     return *attachment_;
+}
+
+void Connection::replaceAttachment() {
+    // A new attachment takes the old one's place in the same object, so a transaction still
+    // referring to it stays valid, and the program goes on once the server is back.
+    fb::Attachment fresh = open();
+    lossesSeen_ = fresh.client().connectionLosses();
+    if (attachment_)
+        *attachment_ = std::move(fresh);
+    else
+        attachment_.emplace(std::move(fresh));
 }
 
 fb::Attachment Connection::open() const {
@@ -43,7 +58,7 @@ fb::Attachment Connection::open() const {
         // The server's own text is English and does not say which database was meant.
         throw fb::Error("N\xE3o foi poss\xEDvel conectar ao banco de dados \"" + database_ +
                             "\".\r" + e.what(),
-                        e.iscCode(), e.sqlState());
+                        e.iscCode(), e.sqlState(), e.connectionLost());
     }
 }
 
@@ -53,16 +68,35 @@ void Connection::inTransaction(const std::function<void(fb::Transaction&)>& work
     tr.commit();
 }
 
+void Connection::inRepeatableTransaction(const std::function<void(fb::Transaction&)>& work) {
+    for (int attempt = 1;; ++attempt) {
+        // A database that cannot be reached now is not tried again at once: only an
+        // attachment that turned out dead during the call is replaced and the work rerun.
+        fb::Attachment& attached = attachment();
+        bool committing = false;
+        try {
+            auto tr = attached.startTransaction();
+            work(tr);
+            committing = true;
+            tr.commit();
+            return;
+        } catch (const fb::Error& e) {
+            if (!e.connectionLost() || committing || attempt == 2)
+                throw;
+        }
+    }
+}
+
 unsigned Connection::execute(const std::string& sql, const std::vector<fb::Value>& params) {
     unsigned n = 0;
-    inTransaction([&](fb::Transaction& tr) { n = tr.execute(sql, params); });
+    inRepeatableTransaction([&](fb::Transaction& tr) { n = tr.execute(sql, params); });
     return n;
 }
 
 std::vector<fb::Row> Connection::query(const std::string& sql,
                                        const std::vector<fb::Value>& params) {
     std::vector<fb::Row> rows;
-    inTransaction([&](fb::Transaction& tr) { rows = tr.query(sql, params); });
+    inRepeatableTransaction([&](fb::Transaction& tr) { rows = tr.query(sql, params); });
     return rows;
 }
 

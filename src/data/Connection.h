@@ -27,12 +27,19 @@ public:
     bool isOpen() const { return attachment_.has_value(); }
     void close();
 
-    // The open attachment; opens it when closed or when the server no longer answers it
-    // (fb::Error when the database cannot be reached).
+    // The open attachment; opens it when closed. It costs no round trip to the server: only
+    // after a call through the client library failed with a lost connection (here or through
+    // any other connection) is the attachment checked, and replaced when the server no longer
+    // answers it (fb::Error when the database cannot be reached).
     fb::Attachment& attachment();
 
     // Runs work in one transaction: committed when it returns, rolled back when it throws.
     void inTransaction(const std::function<void(fb::Transaction&)>& work);
+    // The same for work that may run twice: when the connection turns out lost before the
+    // commit, the server has rolled the transaction back, so the work runs once more on a
+    // new attachment. A loss during the commit is thrown: it may have been stored; so is a
+    // failure to attach, which a second try at once would only repeat.
+    void inRepeatableTransaction(const std::function<void(fb::Transaction&)>& work);
     // A direct statement without result rows, in a transaction of its own.
     unsigned execute(const std::string& sql, const std::vector<fb::Value>& params = {});
     // A direct query, in a transaction of its own.
@@ -40,12 +47,17 @@ public:
 
 private:
     fb::Attachment open() const;
+    void replaceAttachment();
 
     std::string name_;
     std::string charset_;
     std::string libraryPath_;
     std::string database_;
     std::optional<fb::Attachment> attachment_;
+    // The client library's count of lost connections when the attachment was last checked,
+    // and whether a check found it dead and could not replace it yet.
+    unsigned lossesSeen_ = 0;
+    bool suspect_ = false;
 };
 
 } // namespace rmnra

@@ -106,31 +106,47 @@ TEST_F(PrepareBookTest, BookOrderingComesFromTheSettings) {
 }
 
 TEST_F(PrepareBookTest, FormulasAndComponentsKeepTheServerOrderWithinTheirOrder) {
-    auto tx = db.main().startTransaction();
-    MonthReader reader(tx, Period{{2024, 3, 1}, {2024, 3, 31}}, OrderSelection::PedidoTypeSorted);
-    std::vector<OrderRecord> orders = reader.readOrders();
-    reader.readDetails(orders, true);
-    tx.commit();
-
+    auto read = [&](DetailFilter filter) {
+        auto tx = db.main().startTransaction();
+        MonthReader reader(tx, Period{{2024, 3, 1}, {2024, 3, 31}},
+                           OrderSelection::PedidoTypeSorted, filter);
+        std::vector<OrderRecord> orders = reader.readOrders();
+        reader.readDetails(orders, true);
+        tx.commit();
+        return orders;
+    };
+    auto walkedOf = [](const OrderRecord& order) {
+        std::vector<std::string> walked;
+        for (const auto& f : order.formulas) {
+            walked.push_back(std::to_string(f.NFORMULA));
+            for (const auto& c : f.components)
+                walked.push_back(c.COMPONENTE);
+        }
+        return walked;
+    };
+    const std::vector<OrderRecord> orders = read(DetailFilter::Everything);
     std::vector<std::string> keys;
     for (const auto& o : orders)
         keys.push_back(o.ESTACAO + "." + std::to_string(o.NPEDIDO) + " " + o.TIPOPEDIDO);
     EXPECT_EQ(keys, (std::vector<std::string>{"01.1 Pedido", "01.2 PEDIDO", "02.1 Pedido",
                                               "02.2 pedido", "03.5 Pedido"}));
     // Stored out of key order, read back as stored.
-    std::vector<std::string> walked;
-    for (const auto& f : orders[0].formulas) {
-        walked.push_back(std::to_string(f.NFORMULA));
-        for (const auto& c : f.components)
-            walked.push_back(c.COMPONENTE);
-    }
-    EXPECT_EQ(walked, (std::vector<std::string>{"1", "FENOBARBITAL", "LACTOSE", "DIAZEPAM", "",
-                                                "123", "SEM DCB", "LISTA MINUSCULA", "3", "LONGO",
-                                                "4", "LACTOSE", "LISTA B"}));
+    EXPECT_EQ(
+        walkedOf(orders[0]),
+        (std::vector<std::string>{"1", "FENOBARBITAL", "LACTOSE", "DIAZEPAM", "", "123", "SEM DCB",
+                                  "LISTA MINUSCULA", "3", "LONGO", "4", "LACTOSE", "LISTA B"}));
     EXPECT_TRUE(orders[0].items.empty());    // it has formulas
     EXPECT_TRUE(orders[1].formulas.empty()); // "PEDIDO" is never walked
     ASSERT_EQ(orders[2].items.size(), 2u);
     EXPECT_EQ(orders[2].items[0].CODPROD, "RIVO");
+
+    // Filtered: only what can qualify, in the same order (the nameless component is the
+    // walk's to skip), and only the formulas left with components (not 4).
+    const std::vector<OrderRecord> filtered = read(DetailFilter::QualifyingCodes);
+    EXPECT_EQ(walkedOf(filtered[0]), (std::vector<std::string>{"1", "FENOBARBITAL", "DIAZEPAM", "",
+                                                               "123", "SEM DCB", "3", "LONGO"}));
+    ASSERT_EQ(filtered[2].items.size(), 1u);
+    EXPECT_EQ(filtered[2].items[0].CODPROD, "RIVO");
 }
 
 TEST_F(PrepareBookTest, AFailureMidwayLeavesTheOldBookAndTheFormulasAsTheyWere) {

@@ -79,5 +79,39 @@ TEST_F(ClientServerTest, WrongPasswordIsRefusedWithItsCode) {
     }
 }
 
+// A server restarted between two calls leaves the connection's attachment dead. The next call
+// meets that, and a query or a dataset's read runs once more on a new attachment, so the user
+// sees no error; a call that meets the stopped server fails and the one after it, once the
+// server is back, goes through.
+TEST_F(ClientServerTest, ACallAfterTheServerRestartedReattachesAndRunsOnceMore) {
+    std::filesystem::create_directories(server.dataFolder() + "dados");
+    createMainDatabase(client, mainDatabaseName(settings)).detach();
+    Session session(settings, fb::kClientLibraryName);
+    Connection& connection = session.dm.connection();
+    connection.execute("insert into DCB (DCB, DESCRICAO) values (?, ?)", {"D1", "Diazepam"});
+
+    server.stop();
+    server.start();
+    auto rows = connection.query("select DESCRICAO from DCB");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].text(), "Diazepam");
+
+    server.stop();
+    server.start();
+    session.dm.DCB.open();
+    EXPECT_EQ(session.dm.DCB.text("DESCRICAO"), "Diazepam");
+
+    server.stop();
+    try {
+        connection.query("select DESCRICAO from DCB");
+        FAIL() << "a stopped server answered";
+    } catch (const fb::Error& e) {
+        EXPECT_TRUE(e.connectionLost()) << e.what();
+    }
+    server.start();
+    EXPECT_EQ(connection.execute("update DCB set DESCRICAO = ?", {"Diazepam 5"}), 1u);
+    EXPECT_EQ(connection.query("select DESCRICAO from DCB")[0][0].text(), "Diazepam 5");
+}
+
 } // namespace
 } // namespace rmnra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace Firebird {
@@ -31,6 +32,11 @@ public:
     Firebird::IProvider* dispatcher() const { return dispatcher_; }
     const std::string& path() const { return path_; }
 
+    // How many calls through this library have failed because the server or the network was
+    // gone: a connection whose count moved checks its attachment before the next use.
+    unsigned connectionLosses() const { return connectionLosses_.load(); }
+    void noteConnectionLoss() const { ++connectionLosses_; }
+
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
@@ -41,6 +47,7 @@ private:
     Firebird::IMaster* master_ = nullptr;
     Firebird::IUtil* util_ = nullptr;
     Firebird::IProvider* dispatcher_ = nullptr;
+    mutable std::atomic<unsigned> connectionLosses_{0};
 };
 
 } // namespace rmnra::fb

@@ -9,15 +9,21 @@ namespace rmnra::fb {
 // formatted message of the server (or of the client library).
 class Error : public std::runtime_error {
 public:
-    Error(const std::string& message, long iscCode = 0, std::string sqlState = {})
-        : std::runtime_error(message), iscCode_(iscCode), sqlState_(std::move(sqlState)) {}
+    Error(const std::string& message, long iscCode = 0, std::string sqlState = {},
+          bool connectionLost = false)
+        : std::runtime_error(message), iscCode_(iscCode), sqlState_(std::move(sqlState)),
+          connectionLost_(connectionLost) {}
 
     long iscCode() const { return iscCode_; }
     const std::string& sqlState() const { return sqlState_; }
+    // The server or the network is gone (or was never reached): the attachment the call went
+    // through, if any, is dead.
+    bool connectionLost() const { return connectionLost_; }
 
 private:
     long iscCode_;
     std::string sqlState_;
+    bool connectionLost_;
 };
 
 } // namespace rmnra::fb

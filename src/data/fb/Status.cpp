@@ -42,6 +42,21 @@ const char* sqlStateOf(intptr_t code) {
     }
 }
 
+// The codes that say the connection itself is gone, as opposed to a refused statement.
+bool meansConnectionLost(intptr_t code) {
+    switch (code) {
+    case 335544721: // network error
+    case 335544726: // error reading data from the connection
+    case 335544727: // error writing data to the connection
+    case 335544741: // connection lost to database
+    case 335544856: // connection shutdown
+    case 335544324: // invalid database handle (no active connection)
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 Status::Status(const Client& client)
@@ -71,12 +86,14 @@ Error Status::error() const {
     long code = 0;
     std::string sqlState;
     bool sentByServer = false;
+    bool lost = false;
     const intptr_t* v = st->getErrors();
     while (v && *v != isc_arg_end) {
         intptr_t kind = v[0];
         if (kind == isc_arg_gds) {
             if (code == 0)
                 code = long(v[1]);
+            lost = lost || meansConnectionLost(v[1]);
             // The later codes of a vector are the more specific ones.
             if (const char* s = sqlStateOf(v[1]); s && !sentByServer)
                 sqlState = s;
@@ -88,7 +105,9 @@ Error Status::error() const {
     }
     if (message.empty())
         message = "Erro do banco de dados " + std::to_string(code);
-    return Error(message, code, sqlState);
+    if (lost)
+        client_.noteConnectionLoss();
+    return Error(message, code, sqlState, lost);
 }
 
 XpbBuilder::XpbBuilder(const Client& client, unsigned kind, const unsigned char* buf, unsigned len)

@@ -4,6 +4,7 @@
 #include "data/fb/Transaction.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -19,6 +20,19 @@ const char* kDetailOrders = " where p.DATAPEDIDO between ? and ? and p.TIPOPEDID
 // the server from looking each detail row's order up by its key: it reads the orders once
 // and each order's details through the detail table's key instead. Otherwise it reads the
 // whole detail table, every month the suite has kept, and looks up an order per row.
+
+// The condition on a detail row's code (an expression of the outer query) that keeps the
+// components and items that can qualify. The catalogue's key is looked up as the walk looks
+// it up: the code's first 13 characters, a missing code as the empty one, compared by the
+// server (trailing spaces ignored). CONTROLADA is tested for both "S" and "s", LISTA for
+// "A", each by its first character; anything the server's comparison lets through in
+// addition, the walk's exact test turns away.
+std::string qualifyingCode(const std::string& code) {
+    return " and exists (select 1 from COMPONEN k where k.CODIGO = substring(coalesce(" + code +
+           ", '') from 1 for " + std::to_string(kCatalogueCodeWidth) +
+           ") and (k.CONTROLADA starting with 'S' or k.CONTROLADA starting with 's') "
+           "and k.LISTA starting with 'A')";
+}
 
 std::optional<std::int64_t> optionalInteger(const fb::Value& v) {
     return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.integerOr());
@@ -52,8 +66,9 @@ void forEachRow(fb::Transaction& tx, const std::string& sql, const std::vector<f
 
 } // namespace
 
-MonthReader::MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection)
-    : tx_(transaction), period_(period), selection_(selection) {}
+MonthReader::MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection,
+                         DetailFilter filter)
+    : tx_(transaction), period_(period), selection_(selection), filter_(filter) {}
 
 std::vector<OrderRecord> MonthReader::readOrders() {
     std::string sql = "Select ESTACAO, NPEDIDO, TIPOPEDIDO, MEDICO, CRM from PEDIDOS "
@@ -77,11 +92,27 @@ std::vector<OrderRecord> MonthReader::readOrders() {
 }
 
 void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) {
+    const bool filtered = filter_ == DetailFilter::QualifyingCodes;
     const std::vector<fb::Value> params = {period_.first, period_.last, "Pedido"};
     std::map<OrderKey, OrderRecord*> byOrder;
     for (auto& o : orders)
         if (o.TIPOPEDIDO == "Pedido")
             byOrder.emplace(OrderKey{o.ESTACAO, o.NPEDIDO}, &o);
+
+    // The components first, so that a formula none of whose components can qualify is not
+    // kept when filtering: it can give no row and no correction, and the orders that have
+    // formulas are known apart (their items are not read).
+    const std::string componentSql =
+        std::string("Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
+                    "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
+                    "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0") +
+        kDetailOrders + (filtered ? qualifyingCode("c.CODIGOCOMP") : std::string());
+    std::map<std::tuple<std::string, std::int64_t, std::int64_t>, std::vector<ComponentRecord>>
+        componentsOf;
+    forEachRow(tx_, componentSql, params, [&](const fb::Row& r) {
+        componentsOf[{r[0].textOr(), r[1].integerOr(), r[2].integerOr()}].push_back(
+            {r[3].textOr(), r[4].textOr(), optionalReal(r[5]), r[6].textOr()});
+    });
 
     const std::string formulaSql =
         std::string("Select p.ESTACAO, p.NPEDIDO, f.NFORMULA, f.FORMAFARMA, f.QDECAPSULAS, "
@@ -89,37 +120,31 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) 
                     "from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' and "
                     "f.NPEDIDO = p.NPEDIDO + 0") +
         kDetailOrders;
-    std::map<std::tuple<std::string, std::int64_t, std::int64_t>, FormulaRecord*> byFormula;
+    std::set<const OrderRecord*> withFormulas;
     forEachRow(tx_, formulaSql, params, [&](const fb::Row& r) {
-        auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
+        const OrderKey key{r[0].textOr(), r[1].integerOr()};
+        auto it = byOrder.find(key);
         if (it == byOrder.end())
             return;
+        withFormulas.insert(it->second);
+        const std::int64_t number = r[2].integerOr();
+        auto components = componentsOf.find({key.first, key.second, number});
+        if (filtered && components == componentsOf.end())
+            return;
         FormulaRecord f;
-        f.NFORMULA = r[2].integerOr();
+        f.NFORMULA = number;
         f.FORMAFARMA = r[3].textOr();
         f.QDECAPSULAS = optionalInteger(r[4]);
         f.NUMERONOTIFICACAO = r[5].textOr();
         f.DATAPRESCRICAO = optionalDate(r[6]);
         f.QDE_CAPS_PRESCRITA = optionalInteger(r[7]);
+        if (components != componentsOf.end()) {
+            f.components = std::move(components->second);
+            componentsOf.erase(components);
+        }
         it->second->formulas.push_back(std::move(f));
     });
-    // Pointers are taken once every formula is in place.
-    for (auto& [key, order] : byOrder)
-        for (auto& f : order->formulas)
-            byFormula.emplace(std::tuple{key.first, key.second, f.NFORMULA}, &f);
-
-    const std::string componentSql =
-        std::string("Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
-                    "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
-                    "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0") +
-        kDetailOrders;
-    forEachRow(tx_, componentSql, params, [&](const fb::Row& r) {
-        auto it = byFormula.find({r[0].textOr(), r[1].integerOr(), r[2].integerOr()});
-        if (it == byFormula.end())
-            return;
-        it->second->components.push_back(
-            {r[3].textOr(), r[4].textOr(), optionalReal(r[5]), r[6].textOr()});
-    });
+    componentsOf.clear();
 
     if (!readItems)
         return;
@@ -127,12 +152,12 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, bool readItems) 
         std::string("Select p.ESTACAO, p.NPEDIDO, i.CODPROD, i.DESCRICAO, i.UNIDADE, i.QDE, "
                     "i.NUMERONOTIFICACAO, i.DATAPRESCRICAO from PEDIDOS p join ITENS i on "
                     "i.ESTACAO = p.ESTACAO || '' and i.NPEDIDO = p.NPEDIDO + 0") +
-        kDetailOrders +
+        kDetailOrders + (filtered ? qualifyingCode("i.CODPROD") : std::string()) +
         " and not exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and "
         "f.NPEDIDO = p.NPEDIDO)";
     forEachRow(tx_, itemSql, params, [&](const fb::Row& r) {
         auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
-        if (it == byOrder.end() || !it->second->formulas.empty())
+        if (it == byOrder.end() || withFormulas.count(it->second))
             return;
         it->second->items.push_back({r[2].textOr(), r[3].textOr(), r[4].textOr(),
                                      optionalReal(r[5]), r[6].textOr(), optionalDate(r[7])});

@@ -18,6 +18,18 @@ enum class OrderSelection {
     AllTypesUnsorted,
 };
 
+// Which components and items the reader hands out.
+enum class DetailFilter {
+    // Only those whose catalogue entry, found by the server's comparison of the code's first
+    // 13 characters, is controlled and of list "A": a superset of the ones that qualify,
+    // since the walk applies the exact rules again. The rest could never give a book row
+    // or a correction, and they are nine in ten of a month's components; a formula without
+    // any of these components is left out too.
+    QualifyingCodes,
+    // Every one, as stored.
+    Everything,
+};
+
 // Reads the month set-based instead of order by order: one query for the orders, one for
 // all their formulas, one for all those formulas' components and one for the items of
 // the orders without formulas. Formulas, components and items are read without a sort and
@@ -26,18 +38,23 @@ enum class OrderSelection {
 // order. Only orders of type exactly "Pedido" are walked, so only theirs are read.
 class MonthReader {
 public:
-    MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection);
+    MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection,
+                DetailFilter filter = DetailFilter::QualifyingCodes);
 
     // The month's orders, without formulas or items. Throws fb::Error.
     std::vector<OrderRecord> readOrders();
-    // Fills in the formulas with their components, and, when readItems, the items of the
-    // orders without formulas.
+    // Fills in the formulas with their components and, when readItems, the items of the
+    // orders without formulas. Filtered, only the components and items that can qualify
+    // are read, and only the formulas left with components are kept: an order whose
+    // formulas have none then has neither formulas nor items, and gives no row, as the
+    // walk of all its components would.
     void readDetails(std::vector<OrderRecord>& orders, bool readItems);
 
 private:
     fb::Transaction& tx_;
     Period period_;
     OrderSelection selection_;
+    DetailFilter filter_;
 };
 
 } // namespace rmnra
