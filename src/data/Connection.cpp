@@ -38,6 +38,14 @@ fb::Attachment& Connection::attachment() {
     return *attachment_;
 }
 
+fb::Attachment& Connection::verifiedAttachment() {
+    fb::Attachment& attached = attachment();
+    if (attached.ping())
+        return attached;
+    replaceAttachment();
+    return *attachment_;
+}
+
 void Connection::replaceAttachment() {
     // A new attachment takes the old one's place in the same object, so a transaction still
     // referring to it stays valid, and the program goes on once the server is back.

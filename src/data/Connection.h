@@ -32,6 +32,11 @@ public:
     // any other connection) is the attachment checked, and replaced when the server no longer
     // answers it (fb::Error when the database cannot be reached).
     fb::Attachment& attachment();
+    // The same, checked with one round trip first: for a command that holds the attachment
+    // for its whole run, so that a server restarted while the program sat idle costs the
+    // user no error (a dead attachment is replaced; fb::Error when the database cannot be
+    // reached).
+    fb::Attachment& verifiedAttachment();
 
     // Runs work in one transaction: committed when it returns, rolled back when it throws.
     void inTransaction(const std::function<void(fb::Transaction&)>& work);

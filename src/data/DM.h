@@ -27,6 +27,8 @@ public:
     Connection& connection() { return connection_; }
     // The open attachment, for set-based reads and one-transaction writes.
     fb::Attachment& attachment() { return connection_.attachment(); }
+    // Checked with one round trip: where a command takes the attachment for its whole run.
+    fb::Attachment& verifiedAttachment() { return connection_.verifiedAttachment(); }
     // Direct statements, outside any cache.
     void inTransaction(const std::function<void(fb::Transaction&)>& work) {
         connection_.inTransaction(work);

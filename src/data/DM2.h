@@ -19,6 +19,8 @@ public:
 
     Connection& connection() { return connection_; }
     fb::Attachment& attachment() { return connection_.attachment(); }
+    // Checked with one round trip: where a command takes the attachment for its whole run.
+    fb::Attachment& verifiedAttachment() { return connection_.verifiedAttachment(); }
     // Closes the connection (and Periodo) and points it at another database.
     void setDatabase(const std::string& database);
 

@@ -113,5 +113,24 @@ TEST_F(ClientServerTest, ACallAfterTheServerRestartedReattachesAndRunsOnceMore) 
     EXPECT_EQ(connection.query("select DESCRICAO from DCB")[0][0].text(), "Diazepam 5");
 }
 
+// A command takes its attachment for its whole run, with no chance to run a call again: the
+// attachment it is handed after a restart while the program sat idle must already be alive.
+TEST_F(ClientServerTest, ACommandStartedAfterAnIdleRestartGetsALiveAttachment) {
+    std::filesystem::create_directories(server.dataFolder() + "dados");
+    createMainDatabase(client, mainDatabaseName(settings)).detach();
+    Session session(settings, fb::kClientLibraryName);
+    session.dm.connection().execute("insert into DCB (DCB, DESCRICAO) values (?, ?)",
+                                    {"D1", "Diazepam"});
+
+    server.stop();
+    server.start();
+    fb::Attachment& attachment = session.dm.verifiedAttachment();
+    auto tr = attachment.startTransaction();
+    EXPECT_EQ(tr.query("select DESCRICAO from DCB").at(0).at(0).text(), "Diazepam");
+    tr.commit();
+    // Held and checked again, it is the same live attachment.
+    EXPECT_EQ(&session.dm.verifiedAttachment(), &attachment);
+}
+
 } // namespace
 } // namespace rmnra
