@@ -52,7 +52,7 @@ WindowServices AppWiring::services() {
     };
     s.prepareBook = [&session](UserInterface& ui) -> std::optional<ReportRun> {
         BookContext ctx = bookContextOf(session, ui);
-        auto prepared = prepareBook(ctx, session.dm2.attachment());
+        auto prepared = prepareBook(ctx, session.dm2.verifiedAttachment());
         if (!prepared)
             return std::nullopt;
         return std::move(prepared->officialBook);
@@ -73,7 +73,7 @@ WindowServices AppWiring::services() {
     };
     s.reviewQuestion = &reviewOfferQuestion;
     s.formatDcb = [&session](UserInterface& ui) {
-        formatDcbDescriptions(session.dm.attachment(), ui);
+        formatDcbDescriptions(session.dm.verifiedAttachment(), ui);
     };
     return s;
 }

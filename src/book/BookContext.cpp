@@ -6,7 +6,9 @@
 namespace rmnra {
 
 BookContext bookContextOf(Session& session, UserInterface& ui) {
-    return BookContext{session.dm.attachment(), session.runValues.currentCnpj(),
+    // The command holds the attachment for its whole run: checked once here, so a server
+    // restarted while the program sat idle costs the user no error.
+    return BookContext{session.dm.verifiedAttachment(), session.runValues.currentCnpj(),
                        session.settings.BookOrdering, ui};
 }
 

@@ -207,7 +207,7 @@ protected:
         };
         services.prepareBook = [this](UserInterface& ui) -> std::optional<ReportRun> {
             StoppingUi stopping(ui, stopDuringPreparation ? &server : nullptr);
-            BookContext ctx{session->dm.attachment(), kCnpj, "", stopping};
+            BookContext ctx = bookContextOf(*session, stopping);
             auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
             if (!prepared)
                 return std::nullopt;
@@ -257,6 +257,21 @@ TEST_F(ServerWindowTest, AServerLostMidCommandIsReportedAndTheWindowGoesOnOnceIt
     EXPECT_EQ(table(formulas),
               (std::vector<std::vector<std::string>>{
                   {"1", "30"}, {"2", "30"}, {"3", "30"}, {"4", "30"}, {"5", "30"}}));
+}
+
+// A server restarted while the window sat idle: the next command checks its attachment once
+// when it takes it, so the pharmacist sees the book, not a lost-connection error.
+TEST_F(ServerWindowTest, AServerRestartedWhileIdleCostsTheNextCommandNoError) {
+    stopDuringPreparation = false;
+    window->actPrepararLivroExecute();
+    ASSERT_EQ(reports, std::vector<std::string>{"rptOficial"});
+
+    server.stop();
+    server.start();
+    reports.clear();
+    window->actPrepararLivroExecute();
+    EXPECT_TRUE(sink.errors.empty()) << sink.errors.front().message.toStdString();
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
 }
 
 } // namespace

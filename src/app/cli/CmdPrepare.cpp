@@ -37,7 +37,7 @@ int runPrepare(const std::vector<std::string>& args) {
                 if (!storeMonthChoice(store, ctx.cnpj, choice, ctx.ui))
                     return false;
             }
-            const auto prepared = prepareBook(ctx, session.dm2.attachment());
+            const auto prepared = prepareBook(ctx, session.dm2.verifiedAttachment());
             if (!prepared)
                 return false;
             show(prepared->officialBook);
