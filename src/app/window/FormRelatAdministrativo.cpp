@@ -284,14 +284,16 @@ void FormRelatAdministrativo::notAvailable() {
 
 void FormRelatAdministrativo::run(const char* name,
                                   const std::function<void(UserInterface&)>& command,
-                                  void (ProgressPanel::*place)()) {
+                                  PanelPlace place) {
     commands_.run(name, [this, &command, place] {
         if (!command) {
             notAvailable();
             return;
         }
-        if (place)
-            (painelTermometro_->*place)();
+        if (place == PanelPlace::Preparation)
+            painelTermometro_->placeForPreparation();
+        else if (place == PanelPlace::Correction)
+            painelTermometro_->placeForCorrection();
         command(*ui_);
         habilitaBotoesRelatorios();
     });
@@ -382,7 +384,7 @@ void FormRelatAdministrativo::LivroNsdosPedidos1Click() {
 }
 
 void FormRelatAdministrativo::FormatarDescrioDCB1Click() {
-    run("FormatarDescrioDCB1Click", services_.formatDcb, &ProgressPanel::placeForPreparation);
+    run("FormatarDescrioDCB1Click", services_.formatDcb, PanelPlace::Preparation);
 }
 
 void FormRelatAdministrativo::RevisaoSanitaria1Click() {
@@ -390,8 +392,7 @@ void FormRelatAdministrativo::RevisaoSanitaria1Click() {
 }
 
 void FormRelatAdministrativo::AcertarInconsistncias1Click() {
-    run("AcertarInconsistncias1Click", services_.correctCapsules,
-        &ProgressPanel::placeForCorrection);
+    run("AcertarInconsistncias1Click", services_.correctCapsules, PanelPlace::Correction);
 }
 
 } // namespace rmnra::ui

@@ -78,9 +78,11 @@ private:
     void cancelLogin();
     // Sair, Cancela, a failed identification: the window closes even inside a command.
     void endProgram();
-    // Runs a command of the menu; `place` puts the progress panel where that command shows it.
+    // Where a command shows the progress panel.
+    enum class PanelPlace { Unchanged, Preparation, Correction };
+    // Runs a command of the menu, the progress panel first put where that command shows it.
     void run(const char* name, const std::function<void(UserInterface&)>& command,
-             void (ProgressPanel::*place)() = nullptr);
+             PanelPlace place = PanelPlace::Unchanged);
     // Runs a command that ends in a report, and shows the report.
     void runReport(const char* name, const WindowServices::ReportCommand& command);
     void connectServices();
