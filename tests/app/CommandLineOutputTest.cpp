@@ -2,6 +2,7 @@
 // without XDG_RUNTIME_DIR or DISPLAY. Standard output and standard error hold the program's
 // own lines and nothing else.
 #include "common/Cp1252.h"
+#include "support/ProgramCopy.h"
 #include "support/TempDir.h"
 
 #include <cstring>
@@ -33,21 +34,13 @@ struct Outcome {
     std::string err;
 };
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::fileText;
 
 class CommandLineOutputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
-        fs::create_directories(dir_->path() / "bin");
-        program_ = (dir_->path() / "bin" / "rmnra").string();
-        fs::copy_file(fs::path(RMNRA_TEST_BINARY_DIR) / "bin" / "rmnra", program_);
-        dir_->write("bin/ORVANTIS.INI", "IP DO SERVIDOR CENTRAL.........................: \r\n");
+        program_ = test::copyProgramBesideSettings(*dir_, RMNRA_TEST_BINARY_DIR);
         suite_ = dir_->folder() + "suite/";
         const Outcome created = run({"create-suite", suite_, "--demo"});
         ASSERT_EQ(created.status, 0) << created.err;

@@ -1,5 +1,6 @@
 // `rmnra login` as an administrator runs it: the program copied beside its own
 // ORVANTIS.INI, a demo suite, the password from RMNRA_PASSWORD or standard input.
+#include "support/ProgramCopy.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -23,10 +24,7 @@ class LoginCommandTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
-        fs::create_directories(dir_->path() / "bin");
-        program_ = (dir_->path() / "bin" / "rmnra").string();
-        fs::copy_file(fs::path(RMNRA_TEST_BINARY_DIR) / "bin" / "rmnra", program_);
-        dir_->write("bin/ORVANTIS.INI", "IP DO SERVIDOR CENTRAL.........................: \r\n");
+        program_ = test::copyProgramBesideSettings(*dir_, RMNRA_TEST_BINARY_DIR);
         suite_ = dir_->folder() + "suite/";
         ASSERT_EQ(run("", "create-suite " + suite_ + " --demo").status, 0);
     }

@@ -4,6 +4,7 @@
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
+#include "support/ProgramCopy.h"
 #include "support/TempDir.h"
 
 #include <array>
@@ -25,21 +26,13 @@ struct Outcome {
     std::string out;
 };
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::fileText;
 
 class CommandLineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
-        fs::create_directories(dir_->path() / "bin");
-        program_ = (dir_->path() / "bin" / "rmnra").string();
-        fs::copy_file(fs::path(RMNRA_TEST_BINARY_DIR) / "bin" / "rmnra", program_);
-        dir_->write("bin/ORVANTIS.INI", "IP DO SERVIDOR CENTRAL.........................: \r\n");
+        program_ = test::copyProgramBesideSettings(*dir_, RMNRA_TEST_BINARY_DIR);
         suite_ = dir_->folder() + "suite/";
         ASSERT_EQ(run("create-suite " + suite_ + " --demo").status, 0);
         fs::create_directories(suite_ + "RPT");
