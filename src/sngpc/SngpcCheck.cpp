@@ -57,7 +57,10 @@ int expectedType(SngpcList list) {
 
 class Check {
 public:
-    explicit Check(const SngpcCheckInput& in) : in_(in) {}
+    explicit Check(const SngpcCheckInput& in) : in_(in) {
+        for (const std::string& code : in.b2Codes)
+            b2Codes_.insert(comparableCode(code));
+    }
 
     std::vector<SngpcFinding> run() {
         keepSales();
@@ -237,13 +240,8 @@ private:
         const auto& type = sale.prescriptionType;
         if (type.value && !sameNumber(*type.value, expectedType(in_.list)))
             return false;
-        if (in_.list == SngpcList::B2 && !in_.b2Codes.count(trimmed(code))) {
-            bool found = false;
-            for (const std::string& c : in_.b2Codes)
-                found = found || comparableCode(c) == comparableCode(code);
-            if (!found)
-                return false;
-        }
+        if (in_.list == SngpcList::B2 && !b2Codes_.count(comparableCode(code)))
+            return false;
         const auto& day = sale.saleDate.value;
         return !day || (*day >= in_.month.first && *day <= in_.month.last);
     }
@@ -305,6 +303,8 @@ private:
     const SngpcCheckInput& in_;
     std::vector<KeptSale> kept_;
     std::map<std::string, std::vector<size_t>> byNumber_;
+    std::set<std::string> b2Codes_; // comparableCode of each
+
     std::vector<SngpcFinding> found_;
 };
 

@@ -180,7 +180,12 @@ private:
     void close() {
         if (lengths_.empty())
             return; // the root
-        closed(sngpc::trimmed(text(text_.c_str())));
+        // A value is one line: it goes into findings printed one per line.
+        std::string value = sngpc::trimmed(text(text_.c_str()));
+        for (char& ch : value)
+            if (ch == '\n' || ch == '\r' || ch == '\t')
+                ch = ' ';
+        closed(value);
         text_.clear();
         path_.resize(lengths_.back());
         lengths_.pop_back();

@@ -6,9 +6,15 @@
 #include "common/Cp1252Literal.h"
 #include "support/TempDir.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rmnra {
 namespace {
@@ -76,6 +82,7 @@ TEST(SngpcReader, TakesPrefixesEscapesAndPassesOverOtherNamespaces) {
         "<s:corpo><s:insumos><s:saidaInsumoVendaAoConsumidor>"
         "<s:numeroNotificacaoInsumo><![CDATA[SP1]]></s:numeroNotificacaoInsumo>"
         "<s:prescritorInsumo><s:nomePrescritor>A &amp; B &#x20AC; &#x4E2D;</s:nomePrescritor>"
+        "<s:numeroRegistroProfissional>12\r\n34</s:numeroRegistroProfissional>"
         "</s:prescritorInsumo>"
         "<o:dataVendaInsumo>2026-10-09</o:dataVendaInsumo>"
         "<s:substanciaInsumoVendaAoConsumidor/>"
@@ -87,6 +94,7 @@ TEST(SngpcReader, TakesPrefixesEscapesAndPassesOverOtherNamespaces) {
     EXPECT_EQ(f.sales[0].notification, "SP1");
     EXPECT_EQ(f.sales[0].prescriber.name, "A & B € ?"_cp1252);
     EXPECT_EQ(f.sales[0].saleDate.value, (Date{2026, 10, 5}));
+    EXPECT_EQ(f.sales[0].prescriber.registration, "12 34"); // a value is one line
     EXPECT_EQ(f.sales[0].substances.size(), 1u); // an empty element is still one substance
 }
 
@@ -129,6 +137,39 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *c;
         return name;
     });
+
+// An external DTD, an external parameter entity and an external general entity, all named
+// by a FIFO: a reader that opened any of them would wait on it for ever.
+TEST(SngpcReader, NeverOpensAnExternalDtdOrEntity) {
+    test::TempDir dir;
+    const std::string fifo = (dir.path() / "entidade").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string root = "<mensagemSNGPC xmlns=\"urn:sngpc-schema\"/>";
+    const std::string documents[] = {
+        "<!DOCTYPE mensagemSNGPC SYSTEM \"file://" + fifo + "\">" + root,
+        "<!DOCTYPE mensagemSNGPC [<!ENTITY % pe SYSTEM \"file://" + fifo + "\"> %pe;]>" + root,
+        "<!DOCTYPE mensagemSNGPC [<!ENTITY xxe SYSTEM \"file://" + fifo +
+            "\">]><mensagemSNGPC xmlns=\"urn:sngpc-schema\">&xxe;</mensagemSNGPC>",
+    };
+    for (const std::string& doc : documents) {
+        dir.write("externo.xml", doc);
+        auto reading = std::async(std::launch::async, [&] {
+            try {
+                readSngpcFile(dir.path() / "externo.xml", kCnpj);
+                return std::optional<R>();
+            } catch (const SngpcFileRefused& e) {
+                return std::optional<R>(e.reason());
+            }
+        });
+        if (reading.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); // lets the reader go
+            if (fd >= 0)
+                close(fd);
+            ADD_FAILURE() << "the reader opened the entity of: " << doc;
+        }
+        EXPECT_EQ(reading.get(), R::DtdOrEntity) << doc;
+    }
+}
 
 TEST(SngpcReader, RefusesAFileLargerThanAMonthBeforeReadingIt) {
     test::TempDir dir;
