@@ -69,6 +69,8 @@ struct Case {
     std::vector<std::pair<std::string, std::string>> expected; // code, key
     std::vector<std::string> inTexts = {};                     // pieces of the texts
     SngpcList list = SngpcList::A;
+
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 SngpcBookRow with(SngpcBookRow r, void (*change)(SngpcBookRow&)) {

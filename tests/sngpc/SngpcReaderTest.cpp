@@ -102,6 +102,8 @@ struct Refusal {
     const char* file;
     SngpcFileRefused::Reason reason;
     const char* inMessage;
+
+    friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.file; }
 };
 
 class SngpcRefusal : public testing::TestWithParam<Refusal> {};
