@@ -257,6 +257,10 @@ private:
             items += std::string(items.empty() ? "" : ", ") +
                      (sale.compounded ? "DCB " : "registro MS ") + bookText(code);
         }
+        // A sale without substance or medicine matches no row; for B2 its list is unknown.
+        if (k.used.empty() && inScope(sale, ""))
+            items = sale.compounded ? "nenhuma substância informada"_cp1252
+                                    : "nenhum medicamento informado";
         if (items.empty())
             return;
         std::string text =

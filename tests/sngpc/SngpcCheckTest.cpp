@@ -252,6 +252,24 @@ TEST(SngpcCheck, AFileWithoutAReadablePeriodCoversNothing) {
     EXPECT_EQ(found[1].text.rfind("31 dias", 0), 0u);
 }
 
+TEST(SngpcCheck, ASaleWithoutSubstanceIsASaleWithoutRow) {
+    SngpcFile f = file("exact.xml");
+    f.sales[1].substances.clear();
+    SngpcCheckInput in;
+    in.month = kOctober;
+    in.rows = {readyMadeRow()};
+    in.files = {f};
+    auto found = checkSngpc(in);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].code, "S02");
+    EXPECT_NE(found[0].text.find("nenhuma subst\xE2ncia informada"), std::string::npos)
+        << found[0].text;
+    in.list = SngpcList::B2; // a type-2 sale of no known list is not the B2 book's
+    in.files[0].sales[1].prescriptionType = {"2", 2.0};
+    in.rows.clear();
+    EXPECT_EQ(checkSngpc(in).size(), 0u);
+}
+
 TEST(SngpcCheck, SummaryLineAndRules) {
     EXPECT_EQ(sngpcSummaryLine(0), "Confer\xEAncia SNGPC: 0 diverg\xEAncias");
     EXPECT_EQ(sngpcSummaryLine(1), "Confer\xEAncia SNGPC: 1 diverg\xEAncia");
