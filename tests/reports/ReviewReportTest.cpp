@@ -14,6 +14,7 @@
 #include "reports/ReportModule.h"
 #include "review/B2Review.h"
 #include "review/RegulatoryReviewCommand.h"
+#include "review/RegulatoryRules.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -189,9 +190,12 @@ std::vector<QStringList> printedSummaryRows(const RenderedReport& rendered) {
     return rows;
 }
 
-// Findings of every rule the review applied, a different number each (R01 one, R02 two...).
-RegulatoryReviewResult reviewFindingEveryRule() {
+// Findings of every rule the review applied, a different number each (R01 one, R02 two...);
+// by the list "A" book's rules unless others are given.
+RegulatoryReviewResult reviewFindingEveryRule(std::vector<RegulatoryRule> rules = {}) {
     RegulatoryReviewResult r = test::reviewOfLateRows(1);
+    if (!rules.empty())
+        r.rules = std::move(rules);
     for (size_t k = 0; k < r.rules.size(); ++k)
         for (size_t n = 0; n <= k; ++n)
             r.findings.push_back({r.rules[k].code, "01.1000.1", "achado", 0});
@@ -201,31 +205,35 @@ RegulatoryReviewResult reviewFindingEveryRule() {
 } // namespace
 
 // Each findings report prints, in its closing table, exactly the rules its check applied, in
-// their order, each with its text, basis and count: the B2 review's table too, R08 included.
+// their order, each with its text, basis and count: the B2 review's table too, R08 included,
+// and a rule added to a review's set with no change of layout.
 TEST_F(ReviewReport, EveryRuleAppliedIsPrintedInTheSummaryWithItsCount) {
     ReportProject p = parseReportProject(defaultReportProject(), QStringLiteral("rptRMNRA.xml"));
-    const RegulatoryReviewResult review = reviewFindingEveryRule();
-    for (const ReportRun& run :
-         {regulatoryReviewReport(review), b2RegulatoryReviewReport(review)}) {
-        SCOPED_TRACE(run.name);
-        const Report* report = p.find(run.name);
-        ASSERT_NE(report, nullptr);
-        const RenderedReport rendered = paginate(*report, run.data);
-        const std::vector<QStringList> printed = printedSummaryRows(rendered);
-        ASSERT_EQ(printed.size(), review.rules.size());
-        for (size_t k = 0; k < review.rules.size(); ++k) {
-            const RegulatoryRule& rule = review.rules[k];
-            EXPECT_EQ(printed[k], (QStringList{toQString(rule.code), toQString(rule.text),
-                                               toQString(rule.basis), QString::number(k + 1)}))
-                << rule.code;
+    std::vector<RegulatoryRule> extended(regulatoryRules().begin(), regulatoryRules().end());
+    extended.push_back({"R99", "Regra acrescentada ao conjunto", "Base legal da regra nova"});
+    for (const auto& review : {reviewFindingEveryRule(), reviewFindingEveryRule(extended)}) {
+        bool hasR08 = false;
+        for (const RegulatoryRule& rule : review.rules)
+            hasR08 = hasR08 || rule.code == "R08";
+        EXPECT_TRUE(hasR08);
+        for (const ReportRun& run :
+             {regulatoryReviewReport(review), b2RegulatoryReviewReport(review)}) {
+            SCOPED_TRACE(run.name + " of " + std::to_string(review.rules.size()) + " rules");
+            const Report* report = p.find(run.name);
+            ASSERT_NE(report, nullptr);
+            const RenderedReport rendered = paginate(*report, run.data);
+            const std::vector<QStringList> printed = printedSummaryRows(rendered);
+            ASSERT_EQ(printed.size(), review.rules.size());
+            for (size_t k = 0; k < review.rules.size(); ++k) {
+                const RegulatoryRule& rule = review.rules[k];
+                EXPECT_EQ(printed[k], (QStringList{toQString(rule.code), toQString(rule.text),
+                                                   toQString(rule.basis), QString::number(k + 1)}))
+                    << rule.code;
+            }
+            EXPECT_TRUE(allText(rendered).contains(
+                QStringLiteral("RESUMO DA REVISÃO: REGRAS VERIFICADAS")));
         }
-        EXPECT_TRUE(
-            allText(rendered).contains(QStringLiteral("RESUMO DA REVISÃO: REGRAS VERIFICADAS")));
     }
-    bool hasR08 = false;
-    for (const RegulatoryRule& rule : review.rules)
-        hasR08 = hasR08 || rule.code == "R08";
-    EXPECT_TRUE(hasR08);
 }
 
 // A suite's copy of the review layouts from before, whose closing table placed a row per rule
