@@ -9,25 +9,34 @@
 namespace rmnra {
 namespace {
 
-template <typename Fn> void forEachField(const Report& r, Fn fn) {
-    auto band = [&fn](const std::optional<Band>& b) {
-        if (!b)
-            return;
-        for (const auto& item : b->items)
+// Every data source the report reads: its tokens' and its lists' own.
+template <typename Fn> void forEachSource(const Report& r, Fn fn) {
+    auto band = [&fn](const Band& b) {
+        for (const auto& item : b.items)
             for (const auto& part : item.text.parts())
                 if (part.kind == TemplatePart::Kind::Field)
-                    fn(part);
+                    fn(part.source);
     };
-    band(r.title);
-    band(r.pageHeader);
-    band(r.columnHeader);
+    auto optional = [&band](const std::optional<Band>& b) {
+        if (b)
+            band(*b);
+    };
+    optional(r.title);
+    optional(r.pageHeader);
+    optional(r.columnHeader);
     for (const auto& g : r.groups) {
-        band(g.header);
-        band(g.footer);
+        optional(g.header);
+        optional(g.footer);
     }
-    band(r.detail);
-    band(r.summary);
-    band(r.pageFooter);
+    optional(r.detail);
+    for (const auto& list : r.lists) {
+        fn(list.source);
+        optional(list.header);
+        band(list.row);
+        optional(list.footer);
+    }
+    optional(r.summary);
+    optional(r.pageFooter);
 }
 
 // Stand-ins for the page numbers until the number of pages is known.
@@ -39,7 +48,7 @@ public:
     Layout(const Report& report, const ReportData& data, const PaginateOptions& options)
         : r_(report), d_(data), opt_(options), today_(toQStringDate(options.today)) {
         detail_ = d_.detail.empty() ? nullptr : d_.source(d_.detail);
-        forEachField(r_, [this](const TemplatePart& p) { bindSource(p.source); });
+        forEachSource(r_, [this](const std::string& name) { bindSource(name); });
         std::unordered_map<std::string, int> detailColumns;
         if (detail_)
             index(*detail_, detailColumns);
@@ -87,6 +96,8 @@ public:
         }
         if (n > 0)
             closeGroups(0, n - 1, groupStart);
+        for (const SubList& list : r_.lists)
+            placeList(list);
         if (r_.summary) {
             ensureRoom(r_.summary->height, false, lastRow_);
             place(*r_.summary, lastRow_, n);
@@ -181,6 +192,40 @@ private:
             groupOpen_[g] = false;
     }
 
+    void placeList(const SubList& list) {
+        const ReportTable& table = *sources_.at(list.source).table;
+        const long rows = static_cast<long>(table.rows.size());
+        if (rows == 0)
+            return;
+        const double header = list.header ? list.header->height : 0;
+        const double footer = list.footer ? list.footer->height : 0;
+        const double whole = header + double(rows) * list.row.height + footer;
+        const double freshPage =
+            footerTop_ - r_.marginTop - (r_.pageHeader ? r_.pageHeader->height : 0);
+        if (list.keepTogether && whole <= freshPage + 1e-9)
+            ensureRoom(whole, false, lastRow_);
+        // The header is kept with the first row, the footer with the last.
+        ensureRoom(header + list.row.height + (rows == 1 ? footer : 0), false, lastRow_);
+        if (list.header)
+            placeListBand(*list.header, table, 0, rows);
+        openList_ = &list;
+        for (long i = 0; i < rows; ++i) {
+            ensureRoom(list.row.height + (i == rows - 1 ? footer : 0), false, lastRow_);
+            placeListBand(list.row, table, i, i + 1);
+        }
+        openList_ = nullptr;
+        if (list.footer)
+            placeListBand(*list.footer, table, rows - 1, rows);
+    }
+
+    // A band of a list: the list's fields read its row `row`.
+    void placeListBand(const Band& band, const ReportTable& table, long row, long count) {
+        listTable_ = &table;
+        listRow_ = row;
+        place(band, lastRow_, count);
+        listTable_ = nullptr;
+    }
+
     void startPage(long row) {
         out_.pages.emplace_back();
         y_ = r_.marginTop;
@@ -220,6 +265,10 @@ private:
             for (size_t g = 0; g < r_.groups.size(); ++g)
                 if (groupOpen_[g] && r_.groups[g].repeatHeader && r_.groups[g].header)
                     place(*r_.groups[g].header, row, groupSize(int(g), groupStart_[g]));
+            if (openList_ && openList_->repeatHeader && openList_->header) {
+                const ReportTable& table = *sources_.at(openList_->source).table;
+                placeListBand(*openList_->header, table, 0, long(table.rows.size()));
+            }
         }
         if (addHeader) {
             place(*r_.columnHeader, row, rowCount_);
@@ -278,6 +327,14 @@ private:
             return BandRole::ColumnHeader;
         if (is(r_.summary))
             return BandRole::Summary;
+        for (const auto& list : r_.lists) {
+            if (is(list.header))
+                return BandRole::ListHeader;
+            if (&list.row == &band)
+                return BandRole::ListRow;
+            if (is(list.footer))
+                return BandRole::ListFooter;
+        }
         if (is(r_.pageFooter))
             return BandRole::PageFooter;
         for (const auto& g : r_.groups) {
@@ -317,17 +374,20 @@ private:
         return s;
     }
 
-    // The detail source's field of the row; another source's field of its first row.
+    // In a list's band the list's field of its row; the detail source's field of the row;
+    // another source's field of its first row.
     QString fieldValue(const TemplatePart& p, long row) const {
         const BoundSource& source = sources_.at(p.source);
         auto it = source.columns.find(p.field);
         if (it == source.columns.end())
             return {};
-        if (source.table == detail_)
+        const bool ofList = listTable_ && source.table == listTable_;
+        if (!ofList && source.table == detail_)
             return formatReportValue(rowValue(row, it->second), p.format);
-        if (source.table->rows.empty())
+        const long at = ofList ? listRow_ : 0;
+        if (at >= static_cast<long>(source.table->rows.size()))
             return {};
-        const auto& values = source.table->rows.front();
+        const auto& values = source.table->rows[size_t(at)];
         if (size_t(it->second) >= values.size())
             return {};
         return formatReportValue(values[size_t(it->second)], p.format);
@@ -356,6 +416,9 @@ private:
     std::unordered_map<const Band*, int> shapeIndex_;
     std::vector<long> groupStart_; // first row of each group level now open
     std::vector<bool> groupOpen_;
+    const SubList* openList_ = nullptr;      // the list whose rows are being placed
+    const ReportTable* listTable_ = nullptr; // while a list's band is placed: its rows
+    long listRow_ = 0;                       // and the row its fields read
     long rowCount_ = 0;
     long lastRow_ = -1;
     RenderedReport out_;
@@ -371,7 +434,7 @@ ReportSourceMissing::ReportSourceMissing(const std::string& report, const std::s
 
 bool bindsEverySource(const Report& report, const ReportData& data) {
     bool every = true;
-    forEachField(report, [&](const TemplatePart& p) { every = every && data.source(p.source); });
+    forEachSource(report, [&](const std::string& name) { every = every && data.source(name); });
     return every;
 }
 

@@ -30,6 +30,9 @@ enum class BandRole {
     GroupHeader,
     GroupFooter,
     Detail,
+    ListHeader,
+    ListRow,
+    ListFooter,
     Summary,
     PageFooter
 };

@@ -143,6 +143,8 @@ private:
                 r.groups.push_back(readGroup());
             else if (n == u"detail")
                 setOnce(r.detail);
+            else if (n == u"list")
+                r.lists.push_back(readList());
             else if (n == u"summary")
                 setOnce(r.summary);
             else if (n == u"pageFooter")
@@ -150,11 +152,17 @@ private:
             else
                 unexpected();
         }
-        double room = r.pageHeight - r.marginTop - r.marginBottom;
-        double fixed = (r.pageHeader ? r.pageHeader->height : 0) +
-                       (r.pageFooter ? r.pageFooter->height : 0) +
-                       (r.columnHeader ? r.columnHeader->height : 0);
-        if (r.detail && fixed + r.detail->height > room)
+        const double room = r.pageHeight - r.marginTop - r.marginBottom;
+        const double everyPage =
+            (r.pageHeader ? r.pageHeader->height : 0) + (r.pageFooter ? r.pageFooter->height : 0);
+        // A row comes with the headers it is kept with, on a page of its own if need be.
+        bool fits =
+            !r.detail ||
+            everyPage + (r.columnHeader ? r.columnHeader->height : 0) + r.detail->height <= room;
+        for (const SubList& list : r.lists)
+            fits = fits &&
+                   everyPage + (list.header ? list.header->height : 0) + list.row.height <= room;
+        if (!fits)
             fail(QStringLiteral("as faixas do relatório \"%1\" não cabem na página")
                      .arg(toQString(r.name)));
         return r;
@@ -185,6 +193,32 @@ private:
                 unexpected();
         }
         return g;
+    }
+
+    SubList readList() {
+        allowAttributes({"source", "keepTogether", "repeatHeader"});
+        SubList list;
+        list.source = fromQString(attr("source").trimmed().toUpper());
+        if (list.source.empty())
+            fail(QStringLiteral("lista sem fonte de dados"));
+        list.keepTogether = boolean("keepTogether", false);
+        list.repeatHeader = boolean("repeatHeader", false);
+        std::optional<Band> row;
+        while (xml_.readNextStartElement()) {
+            if (xml_.name() == u"listHeader")
+                setOnce(list.header);
+            else if (xml_.name() == u"listRow")
+                setOnce(row);
+            else if (xml_.name() == u"listFooter")
+                setOnce(list.footer);
+            else
+                unexpected();
+        }
+        if (!row)
+            fail(QStringLiteral("lista da fonte %1 sem faixa <listRow>")
+                     .arg(toQString(list.source)));
+        list.row = std::move(*row);
+        return list;
     }
 
     Band readBand() {

@@ -60,6 +60,20 @@ struct ReportGroup {
     std::optional<Band> footer;
 };
 
+// Rows of a source besides the detail source, printed after the detail rows (and their groups)
+// and before the summary: a closing table whose rows come from the data, such as the rules a
+// check applied with their counts. Its header is kept with its first row; a list that fits
+// on a page is kept on one page when `keepTogether`; otherwise it breaks between rows and,
+// when `repeatHeader`, its header comes back at the top of the page it continues on.
+struct SubList {
+    std::string source; // its rows, bound in the data by this name
+    bool keepTogether = false;
+    bool repeatHeader = false;
+    std::optional<Band> header;
+    Band row; // one per row of the source, never split
+    std::optional<Band> footer;
+};
+
 struct Report {
     std::string name;
     double pageWidth = 21.0; // as laid out, orientation applied
@@ -72,6 +86,7 @@ struct Report {
     std::optional<Band> columnHeader; // every page that prints rows
     std::vector<ReportGroup> groups;  // outermost first
     std::optional<Band> detail;       // one per row, never split
+    std::vector<SubList> lists;       // after the rows, in order
     std::optional<Band> summary;      // after the last row
     std::optional<Band> pageFooter;   // bottom of every page; its room stays free of rows
 };

@@ -2,13 +2,12 @@
 
 #include "RegulatoryRules.h"
 #include "ReviewText.h"
+#include "RuleSummary.h"
 #include "book/BookReports.h"
 #include "book/MonthTable.h"
 #include "common/Text.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
-
-#include <map>
 
 namespace rmnra {
 namespace {
@@ -29,6 +28,7 @@ RegulatoryReviewResult reviewReadBy(BookContext& ctx,
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     result.input = read(tx);
     tx.commit();
+    result.rules.assign(regulatoryRules().begin(), regulatoryRules().end());
     result.findings = reviewBook(result.input.header, result.input.rows);
     return result;
 }
@@ -80,26 +80,11 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
               reviewText(n == 0 ? "Nenhuma pendência encontrada"
                                 : "Total: " + pendencias(n) + " a corrigir antes da entrega"));
 
-    ReportTable rules;
-    rules.rows.emplace_back();
-    std::map<std::string, size_t> perRule;
-    for (const Finding& f : review.findings)
-        ++perRule[f.code];
-    for (const RegulatoryRule& rule : regulatoryRules()) {
-        for (const auto& [suffix, value] :
-             {std::pair<const char*, ReportValue>{"_TEXTO", rule.text},
-              {"_BASE", rule.basis},
-              {"_QTDE", std::int64_t(perRule[rule.code])}}) {
-            rules.columns.push_back(rule.code + suffix);
-            rules.rows.front().push_back(value);
-        }
-    }
-
     ReportTable rows;
     rows.columns = {"REGRA",     "REGRA_TEXTO", "REGRA_BASE", "LINHA",    "NUMERONOTIFICACAO",
                     "DESCRICAO", "DATA",        "DATAPEDIDO", "PENDENCIA"};
     for (const Finding& f : review.findings) {
-        const RegulatoryRule& rule = regulatoryRule(f.code);
+        const RegulatoryRule& rule = ruleOf(review.rules, f.code);
         std::vector<ReportValue> row{f.code, rule.text, rule.basis, f.row};
         if (f.bookIndex >= 0) {
             const ReviewRow& r = review.input.rows[size_t(f.bookIndex)];
@@ -114,7 +99,7 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
 
     data.bind({kRegistrationSource, "DADOSGER"}, registration);
     data.bind({kReviewHeaderSource}, std::move(header));
-    data.bind({kReviewRulesSource}, std::move(rules));
+    data.bind({kRuleSummarySource}, ruleSummaryTable(review.rules, review.findings));
     data.bind({kReviewFindingsSource}, std::move(rows));
     data.detail = kReviewFindingsSource;
     return data;

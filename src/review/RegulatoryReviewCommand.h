@@ -2,6 +2,7 @@
 
 #include "RegulatoryReview.h"
 #include "ReviewSource.h"
+#include "RuleSummary.h"
 #include "book/BookContext.h"
 #include "common/ReportData.h"
 
@@ -17,6 +18,8 @@ inline constexpr const char* kReviewReport = "rptRevisaoSanitaria";
 
 struct RegulatoryReviewResult {
     ReviewInput input;
+    // The rules the review applied, in its order: the report's summary lists exactly these.
+    std::vector<RegulatoryRule> rules;
     std::vector<Finding> findings;
 };
 
@@ -38,11 +41,12 @@ ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review);
 
 // The data sources of the review's report besides the registration row (bound as the
 // book's reports bind it): the header (one row: MES "OUTUBRO/2026", PRAZO "Entregar até
-// 15/11/2026", CONCLUSAO), the rules (one row: for every rule Rnn_TEXTO, Rnn_BASE,
-// Rnn_QTDE) and the findings, the detail source (REGRA, REGRA_TEXTO, REGRA_BASE, LINHA,
-// NUMERONOTIFICACAO, DESCRICAO, DATA, DATAPEDIDO, PENDENCIA).
+// 15/11/2026", CONCLUSAO), the summary of the rules applied (kRuleSummarySource, one row per
+// rule) and the findings, the detail source (REGRA, REGRA_TEXTO, REGRA_BASE, LINHA,
+// NUMERONOTIFICACAO, DESCRICAO, DATA, DATAPEDIDO, PENDENCIA). A layout that still reads the
+// rules as one row of columns per rule ([REGRAS.R01_TEXTO]) finds no such source: the
+// report module then prints the shipped layout, which lists every rule applied.
 inline constexpr const char* kReviewHeaderSource = "REVISAO";
-inline constexpr const char* kReviewRulesSource = "REGRAS";
 inline constexpr const char* kReviewFindingsSource = "ACHADOS";
 
 // What the report reads, with the registration's month.

@@ -103,6 +103,42 @@ TEST(ReportLoader, RefusesDuplicatesAndBandsThatCannotFit) {
     loadError("");
 }
 
+TEST(ReportLoader, ReadsListsAndRefusesOnesThatCannotPrint) {
+    ReportProject p = parseReportProject(
+        R"(<reportProject><report name="r"><detail height="1"/>
+             <list source="resumo" keepTogether="true">
+               <listHeader height="1.5"><text width="5" height="1">Regra</text></listHeader>
+               <listRow height="0.8"><text width="5" height="0.8">[RESUMO.REGRA]</text></listRow>
+             </list>
+             <list source="OUTRA" repeatHeader="yes"><listRow height="1"/><listFooter height="2"/></list>
+             <summary height="1"/></report></reportProject>)",
+        QStringLiteral("mem"));
+    const Report* r = p.find("r");
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->lists.size(), 2u);
+    EXPECT_EQ(r->lists[0].source, "RESUMO");
+    EXPECT_TRUE(r->lists[0].keepTogether);
+    EXPECT_FALSE(r->lists[0].repeatHeader);
+    ASSERT_TRUE(r->lists[0].header);
+    EXPECT_DOUBLE_EQ(r->lists[0].row.height, 0.8);
+    ASSERT_EQ(r->lists[0].row.items.size(), 1u);
+    EXPECT_FALSE(r->lists[0].footer);
+    EXPECT_EQ(r->lists[1].source, "OUTRA");
+    EXPECT_TRUE(r->lists[1].repeatHeader);
+    ASSERT_TRUE(r->lists[1].footer);
+
+    for (const char* list : {
+             "<list><listRow height=\"1\"/></list>",                 // no source
+             "<list source=\"A\"><listHeader height=\"1\"/></list>", // no row
+             "<list source=\"A\"><listRow height=\"1\"/><listRow height=\"1\"/></list>",
+             "<list source=\"A\"><listHeader height=\"20\"/><listRow height=\"9\"/></list>",
+             "<list source=\"A\" sort=\"X\"><listRow height=\"1\"/></list>",
+             "<list source=\"A\"><detail height=\"1\"/></list>",
+         })
+        loadError(std::string("<reportProject><report name=\"a\">") + list +
+                  "</report></reportProject>");
+}
+
 TEST(ReportLoader, MissingFileNamesItsFullPath) {
     test::TempDir dir;
     auto previous = std::filesystem::current_path();

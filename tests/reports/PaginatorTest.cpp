@@ -294,3 +294,133 @@ TEST(Paginator, RefusesASourceTheDataDoesNotBind) {
                                "programa não fornece a ele."_cp1252);
     }
 }
+
+namespace {
+
+// A list of `rows` rows of the source LISTA (X: "x0", "x1"...), with a header and a footer
+// of 1 cm and 1 cm rows.
+SubList listOf(bool keepTogether, bool repeatHeader) {
+    SubList list;
+    list.source = "LISTA";
+    list.keepTogether = keepTogether;
+    list.repeatHeader = repeatHeader;
+    list.header = band(1, {text("H [COUNT] [LISTA.X]")});
+    list.row = band(1, {text("L [COUNT] [LISTA.X] [RMNRB2.NUMERONOTIFICACAO]", 0, 1)});
+    list.footer = band(1, {text("F [COUNT] [LISTA.X]")});
+    return list;
+}
+
+ReportData withList(ReportData data, int rows) {
+    ReportTable list{{"X"}, {}};
+    for (int i = 0; i < rows; ++i)
+        list.rows.push_back({std::string("x") + std::to_string(i)});
+    data.bind({"LISTA"}, std::move(list));
+    return data;
+}
+
+// The texts of each page but the page header and footer.
+std::vector<std::vector<QString>> bodyPerPage(const RenderedReport& out) {
+    std::vector<std::vector<QString>> pages;
+    for (const auto& page : out.pages) {
+        pages.emplace_back();
+        for (const auto& op : page.ops)
+            if (!op.text.startsWith("CAB") && !op.text.startsWith("ROD"))
+                pages.back().push_back(op.text);
+    }
+    return pages;
+}
+
+} // namespace
+
+// A list prints its own source's rows after the detail rows and before the summary: its
+// fields read its row (the header its first, the footer its last), the detail source's the
+// last row, any other token of its source the first row; [COUNT] counts the list's rows.
+TEST(Paginator, AListPrintsItsSourcesRowsBetweenTheRowsAndTheSummary) {
+    Report r = smallReport();
+    r.pageHeight = 30; // one page
+    r.pageHeader = band(1, {text("CAB [LISTA.X]")});
+    r.lists.push_back(listOf(false, false));
+    r.summary = band(1, {text("S [COUNT]")});
+    const RenderedReport out = paginate(r, withList(test::bookData(2), 3));
+    ASSERT_EQ(out.pages.size(), 1u);
+    EXPECT_EQ(texts(out.pages[0], "CAB").front().first, QStringLiteral("CAB x0"));
+    EXPECT_EQ(bodyPerPage(out)[0],
+              (std::vector<QString>{"N100000", "N100001", "H 3 x0", "L 1 x0 N100001",
+                                    "L 2 x1 N100001", "L 3 x2 N100001", "F 3 x2", "S 2"}));
+    std::vector<BandRole> roles;
+    for (const auto& b : out.pages[0].bands)
+        roles.push_back(out.shapes[size_t(b.shape)].role);
+    EXPECT_EQ(roles,
+              (std::vector<BandRole>{BandRole::PageHeader, BandRole::Detail, BandRole::Detail,
+                                     BandRole::ListHeader, BandRole::ListRow, BandRole::ListRow,
+                                     BandRole::ListRow, BandRole::ListFooter, BandRole::Summary,
+                                     BandRole::PageFooter}));
+
+    // A list without rows prints nothing, not even its header.
+    EXPECT_EQ(bodyPerPage(paginate(r, withList(test::bookData(2), 0)))[0],
+              (std::vector<QString>{"N100000", "N100001", "S 2"}));
+}
+
+// Rows of a list are never split: it breaks between them, its header kept with the first row
+// and its footer with the last; a list kept together that fits a page moves whole.
+TEST(Paginator, AListBreaksBetweenRowsOrMovesWhole) {
+    struct Case {
+        const char* what;
+        bool keepTogether;
+        bool repeatHeader;
+        int listRows;
+        std::vector<std::vector<QString>> pages;
+    } cases[] = {
+        // 6 cm of room; 3 detail rows leave 3 cm: the header and two rows.
+        {"breaks",
+         false,
+         false,
+         5,
+         {{"N100000", "N100001", "N100002", "H 5 x0", "L 1 x0 N100002", "L 2 x1 N100002"},
+          {"L 3 x2 N100002", "L 4 x3 N100002", "L 5 x4 N100002", "F 5 x4"}}},
+        {"repeats its header",
+         false,
+         true,
+         5,
+         {{"N100000", "N100001", "N100002", "H 5 x0", "L 1 x0 N100002", "L 2 x1 N100002"},
+          {"H 5 x0", "L 3 x2 N100002", "L 4 x3 N100002", "L 5 x4 N100002", "F 5 x4"}}},
+        // 5 cm in all: it does not fit the 3 cm left, but a page of its own.
+        {"moves whole",
+         true,
+         true,
+         3,
+         {{"N100000", "N100001", "N100002"},
+          {"H 3 x0", "L 1 x0 N100002", "L 2 x1 N100002", "L 3 x2 N100002", "F 3 x2"}}},
+        // Taller than a page: kept together as far as it can be, it breaks between rows.
+        {"too tall to keep together",
+         true,
+         true,
+         5,
+         {{"N100000", "N100001", "N100002", "H 5 x0", "L 1 x0 N100002", "L 2 x1 N100002"},
+          {"H 5 x0", "L 3 x2 N100002", "L 4 x3 N100002", "L 5 x4 N100002", "F 5 x4"}}},
+        // The footer does not stay behind alone: the last row goes with it.
+        {"footer with the last row",
+         false,
+         false,
+         3,
+         {{"N100000", "N100001", "N100002", "H 3 x0", "L 1 x0 N100002", "L 2 x1 N100002"},
+          {"L 3 x2 N100002", "F 3 x2"}}},
+    };
+    for (const auto& c : cases) {
+        Report r = smallReport();
+        r.lists.push_back(listOf(c.keepTogether, c.repeatHeader));
+        EXPECT_EQ(bodyPerPage(paginate(r, withList(test::bookData(3), c.listRows))), c.pages)
+            << c.what;
+    }
+}
+
+TEST(Paginator, RefusesAListWhoseSourceTheDataDoesNotBind) {
+    Report r = smallReport();
+    r.lists.push_back(listOf(false, false));
+    r.lists.back().header.reset();
+    r.lists.back().footer.reset();
+    r.lists.back().row = band(1, {text("sem campos")});
+    EXPECT_FALSE(bindsEverySource(r, test::bookData(1)));
+    EXPECT_TRUE(bindsEverySource(r, withList(test::bookData(1), 1)));
+    EXPECT_THROW(paginate(r, test::bookData(1)), ReportSourceMissing);
+}

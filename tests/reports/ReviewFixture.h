@@ -2,15 +2,18 @@
 
 #include "common/Cp1252Literal.h"
 #include "review/RegulatoryReviewCommand.h"
+#include "review/RegulatoryRules.h"
 
 #include <string>
 
 namespace rmnra::test {
 
-// A pharmacy's registration and `rows` book rows of morphine dispensed late, without findings:
-// each test adds the findings it reports. Text is Windows-1252.
+// A pharmacy's registration and `rows` book rows of morphine dispensed late, reviewed by the
+// list "A" book's rules, without findings: each test adds the findings it reports. Text is
+// Windows-1252.
 inline RegulatoryReviewResult reviewOfLateRows(int rows) {
     RegulatoryReviewResult r;
+    r.rules.assign(regulatoryRules().begin(), regulatoryRules().end());
     r.input.registration.columns = {"FIRMA", "CGC", "MES", "EXERCICIO"};
     r.input.registration.rows = {{std::string("Farmácia Boa Fórmula"_cp1252),
                                   std::string("11222333000181"), std::string("MARCO"),

@@ -9,10 +9,12 @@
 #include "data/tables/BookTable.h"
 #include "reports/DefaultProject.h"
 #include "reports/Paginator.h"
+#include "reports/QtText.h"
 #include "reports/ReportLoader.h"
 #include "reports/ReportModule.h"
 #include "review/B2Review.h"
 #include "review/RegulatoryReviewCommand.h"
+#include "review/RegulatoryRules.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -168,4 +170,101 @@ TEST_F(ReviewReport, ABookWithoutFindingsSaysSo) {
     for (const char* code : {"R01", "R02", "R03", "R04", "R05", "R06", "R07"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(code))) << code;
     EXPECT_TRUE(text.contains(QStringLiteral("CRM, CRO, CRMV")));
+}
+
+namespace {
+
+// The rows of the printed summary: the texts of each list row's band, in print order.
+std::vector<QStringList> printedSummaryRows(const RenderedReport& rendered) {
+    std::vector<QStringList> rows;
+    for (const auto& page : rendered.pages)
+        for (const PlacedBand& band : page.bands) {
+            const BandShape& shape = rendered.shapes[size_t(band.shape)];
+            if (shape.role != BandRole::ListRow)
+                continue;
+            QStringList texts;
+            for (size_t i = 0; i < shape.items.size(); ++i)
+                texts << page.ops[band.firstOp + i].text;
+            rows.push_back(texts);
+        }
+    return rows;
+}
+
+// Findings of every rule the review applied, a different number each (R01 one, R02 two...);
+// by the list "A" book's rules unless others are given.
+RegulatoryReviewResult reviewFindingEveryRule(std::vector<RegulatoryRule> rules = {}) {
+    RegulatoryReviewResult r = test::reviewOfLateRows(1);
+    if (!rules.empty())
+        r.rules = std::move(rules);
+    for (size_t k = 0; k < r.rules.size(); ++k)
+        for (size_t n = 0; n <= k; ++n)
+            r.findings.push_back({r.rules[k].code, "01.1000.1", "achado", 0});
+    return r;
+}
+
+} // namespace
+
+// Each findings report prints, in its closing table, exactly the rules its check applied, in
+// their order, each with its text, basis and count: the B2 review's table too, R08 included,
+// and a rule added to a review's set with no change of layout.
+TEST_F(ReviewReport, EveryRuleAppliedIsPrintedInTheSummaryWithItsCount) {
+    ReportProject p = parseReportProject(defaultReportProject(), QStringLiteral("rptRMNRA.xml"));
+    std::vector<RegulatoryRule> extended(regulatoryRules().begin(), regulatoryRules().end());
+    extended.push_back({"R99", "Regra acrescentada ao conjunto", "Base legal da regra nova"});
+    for (const auto& review : {reviewFindingEveryRule(), reviewFindingEveryRule(extended)}) {
+        bool hasR08 = false;
+        for (const RegulatoryRule& rule : review.rules)
+            hasR08 = hasR08 || rule.code == "R08";
+        EXPECT_TRUE(hasR08);
+        for (const ReportRun& run :
+             {regulatoryReviewReport(review), b2RegulatoryReviewReport(review)}) {
+            SCOPED_TRACE(run.name + " of " + std::to_string(review.rules.size()) + " rules");
+            const Report* report = p.find(run.name);
+            ASSERT_NE(report, nullptr);
+            const RenderedReport rendered = paginate(*report, run.data);
+            const std::vector<QStringList> printed = printedSummaryRows(rendered);
+            ASSERT_EQ(printed.size(), review.rules.size());
+            for (size_t k = 0; k < review.rules.size(); ++k) {
+                const RegulatoryRule& rule = review.rules[k];
+                EXPECT_EQ(printed[k], (QStringList{toQString(rule.code), toQString(rule.text),
+                                                   toQString(rule.basis), QString::number(k + 1)}))
+                    << rule.code;
+            }
+            EXPECT_TRUE(allText(rendered).contains(
+                QStringLiteral("RESUMO DA REVISÃO: REGRAS VERIFICADAS")));
+        }
+    }
+}
+
+// A suite's copy of the review layouts from before, whose closing table placed a row per rule
+// by hand, would leave out every rule added since: the review prints the shipped layouts,
+// while the book keeps coming from the suite's file.
+TEST_F(ReviewReport, ALayoutWithHandPlacedRuleRowsGivesWayToTheShippedOne) {
+    auto oldReview = [](const char* name) {
+        return std::string("<report name=\"") + name +
+               "\" pageSize=\"A4\" orientation=\"landscape\"><detail height=\"1\">"
+               "<text left=\"0\" top=\"0\" width=\"10\" height=\"1\">[ACHADOS.LINHA]</text>"
+               "</detail><summary height=\"1\"><text left=\"0\" top=\"0\" width=\"20\" "
+               "height=\"1\">ANTIGA R01 [REGRAS.R01_TEXTO] [REGRAS.R01_QTDE]</text></summary>"
+               "</report>";
+    };
+    dir.write("rptRMNRA.xml",
+              "<reportProject><report name=\"rptOficial\" pageSize=\"A4\"><summary height=\"1\">"
+              "<text left=\"0\" top=\"0\" width=\"10\" height=\"1\">LIVRO DA SUITE</text>"
+              "</summary></report>" +
+                  oldReview("rptRevisaoSanitaria") + oldReview("rptRevisaoSanitariaB2") +
+                  "</reportProject>");
+    ReportModule m(file("rptRMNRA.xml"));
+    const RegulatoryReviewResult review = reviewFindingEveryRule();
+    for (const ReportRun& run :
+         {regulatoryReviewReport(review), b2RegulatoryReviewReport(review)}) {
+        SCOPED_TRACE(run.name);
+        auto rendered = m.render(run.name, run.data);
+        ASSERT_TRUE(rendered);
+        EXPECT_FALSE(allText(*rendered).contains(QStringLiteral("ANTIGA")));
+        EXPECT_EQ(printedSummaryRows(*rendered).size(), review.rules.size());
+    }
+    auto book = m.render("rptOficial", regulatoryReviewReport(review).data);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(allText(*book).contains(QStringLiteral("LIVRO DA SUITE")));
 }

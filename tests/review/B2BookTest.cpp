@@ -12,8 +12,10 @@
 #include "common/RegionalSettings.h"
 #include "data/tables/BookTable.h"
 #include "review/B2Review.h"
+#include "review/RuleSummary.h"
 #include "support/FirebirdFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -139,7 +141,15 @@ TEST_F(B2BookTest, ReviewFindsTheExpiredB2Notification) {
     // Every row was joined back to its order, though the book is not stored.
     for (const ReviewRow& r : review.input.rows)
         EXPECT_TRUE(r.orderFound) << r.book.NPEDIDO;
-    EXPECT_EQ(b2RegulatoryReviewReport(review).name, kB2ReviewReport);
+    const ReportRun report = b2RegulatoryReviewReport(review);
+    EXPECT_EQ(report.name, kB2ReviewReport);
+    // Its summary lists every rule the review applied, R08 among them.
+    const ReportTable& summary = report.data.at(kRuleSummarySource);
+    ASSERT_EQ(summary.rows.size(), review.rules.size());
+    std::vector<std::string> codes;
+    for (const auto& row : summary.rows)
+        codes.push_back(std::get<std::string>(row.at(size_t(summary.columnIndex("REGRA")))));
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "R08"), codes.end());
 }
 
 TEST_F(B2BookTest, AMonthWithoutB2RowsPrintsTheBookWithoutMovement) {

@@ -7,9 +7,11 @@
 #include "common/Cp1252.h"
 #include "common/RegionalSettings.h"
 #include "review/RegulatoryReviewCommand.h"
+#include "review/RegulatoryRules.h"
 #include "support/FirebirdFixture.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace rmnra {
 namespace {
@@ -108,8 +110,22 @@ TEST_F(RegulatoryReviewSourceTest, TheReportReadsTheFindingsWithTheFilingDeadlin
     EXPECT_EQ(std::get<std::string>(value("REVISAO", "PRAZO")),
               utf8ToCp1252("Entregar até 15/04/2024").value());
     EXPECT_EQ(std::get<std::string>(value("REVISAO", "MES")), "MARCO/2024");
-    EXPECT_EQ(std::get<std::int64_t>(value("REGRAS", "R03_QTDE")), 2);
-    EXPECT_EQ(std::get<std::int64_t>(value("REGRAS", "R07_QTDE")), 0);
+    // The summary: a row per rule the review applied, in its order, with its count.
+    const ReportTable& summary = data.at("RESUMO");
+    ASSERT_EQ(summary.rows.size(), regulatoryRules().size());
+    std::map<std::string, std::int64_t> counts;
+    for (size_t r = 0; r < summary.rows.size(); ++r) {
+        const auto& row = summary.rows[r];
+        const std::string code =
+            std::get<std::string>(row.at(size_t(summary.columnIndex("REGRA"))));
+        EXPECT_EQ(code, regulatoryRules()[r].code);
+        EXPECT_EQ(std::get<std::string>(row.at(size_t(summary.columnIndex("BASE")))),
+                  regulatoryRules()[r].basis);
+        counts[code] = std::get<std::int64_t>(row.at(size_t(summary.columnIndex("QTDE"))));
+    }
+    EXPECT_EQ(counts["R03"], 2);
+    EXPECT_EQ(counts["R07"], 0);
+    EXPECT_FALSE(data.source("REGRAS"));
     EXPECT_EQ(std::get<std::string>(value("DADOSGER", "FIRMA")), "FARMACIA TESTE");
     EXPECT_EQ(data.month, (Date{2024, 3, 1}));
     const ReportTable& findings = data.at(data.detail);
