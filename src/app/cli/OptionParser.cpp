@@ -92,6 +92,25 @@ public:
         return read;
     }
 
+    // A flag read anywhere is taken the first time; a second one is left to the in-order
+    // reading, which knows it not.
+    bool readAnywhere(const std::vector<std::string>& args, std::vector<std::string>& rest) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const OptionForm* f = form(args[i], Reading::Anywhere);
+            if (!f || (f->arity == Arity::Flag && given_.count(f))) {
+                rest.push_back(args[i]);
+            } else if (f->arity == Arity::Flag) {
+                given_.insert(f);
+                f->store(options_, {});
+            } else if (!takeValue(*f, args, i, Repeats::Refused)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const CommandOptions& options() const { return options_; }
+
 private:
     bool declared(Option option) const { return subcommand_.options.has(option); }
 
@@ -113,23 +132,6 @@ private:
         if (!given_.insert(&f).second && f.arity == Arity::Value && repeats == Repeats::Refused)
             return false;
         f.store(options_, args[++i]);
-        return true;
-    }
-
-    // A flag read anywhere is taken the first time; a second one is left to the in-order
-    // reading, which knows it not.
-    bool readAnywhere(const std::vector<std::string>& args, std::vector<std::string>& rest) {
-        for (size_t i = 0; i < args.size(); ++i) {
-            const OptionForm* f = form(args[i], Reading::Anywhere);
-            if (!f || (f->arity == Arity::Flag && given_.count(f))) {
-                rest.push_back(args[i]);
-            } else if (f->arity == Arity::Flag) {
-                given_.insert(f);
-                f->store(options_, {});
-            } else if (!takeValue(*f, args, i, Repeats::Refused)) {
-                return false;
-            }
-        }
         return true;
     }
 
@@ -197,6 +199,16 @@ private:
 ParsedArguments parseArguments(const commands::Subcommand& subcommand,
                                const std::vector<std::string>& args) {
     return Parser(subcommand).parse(args);
+}
+
+bool takeOptionsReadAnywhere(Options declared, const std::vector<std::string>& args,
+                             CommandOptions& options, std::vector<std::string>& rest) {
+    commands::Subcommand subcommand;
+    subcommand.options = declared;
+    Parser parser(subcommand);
+    const bool read = parser.readAnywhere(args, rest);
+    options = parser.options();
+    return read;
 }
 
 } // namespace rmnra::cli

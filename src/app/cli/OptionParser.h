@@ -31,4 +31,10 @@ struct ParsedArguments {
 ParsedArguments parseArguments(const commands::Subcommand& subcommand,
                                const std::vector<std::string>& args);
 
+// Step 1 alone: the options of `declared` read wherever they stand, into options; the other
+// arguments left in rest in their order. false when a month option lacks its value or is
+// given twice.
+bool takeOptionsReadAnywhere(Options declared, const std::vector<std::string>& args,
+                             CommandOptions& options, std::vector<std::string>& rest);
+
 } // namespace rmnra::cli
