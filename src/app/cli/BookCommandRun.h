@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandOptions.h"
 #include "book/BookContext.h"
 #include "book/BookList.h"
 #include "commands/CommandTable.h"
@@ -15,12 +16,7 @@ class Session;
 
 namespace rmnra::cli {
 
-struct BookCommandArgs {
-    std::string pdf;
-    std::string html;
-    bool detail = false;
-    BookList list = BookList::A; // --lista A|B2
-};
+using BookCommandArgs = CommandOptions;
 
 // Writes a command's report to the files named by --pdf and --html.
 using ReportShow = std::function<void(const ReportRun&)>;
@@ -29,17 +25,15 @@ using ReportShow = std::function<void(const ReportRun&)>;
 using BookCommandWork =
     std::function<bool(Session&, BookContext&, const BookCommandArgs&, const ReportShow&)>;
 
-// The frame the book subcommands share: ORVANTIS.INI, the arguments (besides "--user NAME"
-// those the subcommand accepts: --pdf, --html, --detail), the login as the window does it,
-// the terminal user interface, and reports written to the files named by --pdf and --html.
-// A --lista other than A or B2 is refused (exit 2) before anything is read.
-// Exit status 0 when the work was done, 1 when it was refused or failed
-// (the message on stderr), 2 for wrong arguments or a missing settings file, and
+// The frame the book subcommands share, once their arguments are read: ORVANTIS.INI, the
+// login of --user as the window does it, the terminal user interface, and reports written to
+// the files named by --pdf and --html. Exit status 0 when the work was done, 1 when it was refused
+// or failed (the message on stderr), 2 for wrong arguments or a missing settings file, and
 // kBookStoredButFailed when the book was stored but a step after it failed (the message says
 // so).
 inline constexpr int kBookStoredButFailed = 4;
 
-int runBookCommand(const commands::Subcommand& spec, const std::vector<std::string>& args,
+int runBookCommand(const commands::Subcommand& spec, const CommandOptions& options,
                    const BookCommandWork& work);
 
 } // namespace rmnra::cli

@@ -9,9 +9,9 @@ namespace rmnra::cli {
 // The official book ("RMNRA") or, with --detail, the detailed listing ("Detalhamento"),
 // written to --pdf / --html. With --lista B2 the B2 book, prepared afresh since it is never
 // stored (its consistency lines on stdout).
-int runBook(const commands::Subcommand& self, const std::vector<std::string>& args) {
+int runBook(const commands::Subcommand& self, const CommandOptions& options) {
     return runBookCommand(
-        self, args,
+        self, options,
         [](Session&, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
             if (a.list == BookList::B2) {
                 if (a.detail) {

@@ -5,9 +5,9 @@
 namespace rmnra::cli {
 
 // "Acertar Qde. Caps. Prescrita" without the window; the consistency report on stdout.
-int runCorrect(const commands::Subcommand& self, const std::vector<std::string>& args) {
+int runCorrect(const commands::Subcommand& self, const CommandOptions& options) {
     return runBookCommand(
-        self, args, [](Session&, BookContext& ctx, const BookCommandArgs&, const ReportShow&) {
+        self, options, [](Session&, BookContext& ctx, const BookCommandArgs&, const ReportShow&) {
             return correctPrescribedCapsules(ctx).has_value();
         });
 }

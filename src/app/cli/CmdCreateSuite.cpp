@@ -14,22 +14,9 @@ namespace rmnra::cli {
 
 // For administrators and newcomers: a new suite folder with empty databases, or with a
 // demonstration pharmacy.
-int runCreateSuite(const commands::Subcommand& self, const std::vector<std::string>& args) {
-    std::string folder;
-    bool demo = false;
-    for (const auto& a : args) {
-        if (a == "--demo") {
-            demo = true;
-        } else if (folder.empty() && !a.empty() && a[0] != '-') {
-            folder = a;
-        } else {
-            folder.clear();
-            break;
-        }
-    }
-    if (folder.empty()) {
-        return printUsageOf(self);
-    }
+int runCreateSuite(const commands::Subcommand&, const CommandOptions& options) {
+    const std::string& folder = *options.operand;
+    const bool demo = options.demo;
     try {
         createSuite(folder, demo, fb::clientLibraryPath(suiteFolder()));
         // The suite needs the book reports before its first "Preparar Livro".

@@ -11,17 +11,14 @@ namespace rmnra::cli {
 // Helps an administrator create users: prints the stored form of a name or password. Without
 // an argument the text is the first line of standard input, so that a password never shows
 // in the list of running processes.
-int runEncode(const commands::Subcommand& self, const std::vector<std::string>& args) {
-    if (args.size() > 1) {
-        return printUsageOf(self);
-    }
+int runEncode(const commands::Subcommand&, const CommandOptions& options) {
     std::string input;
-    if (args.empty()) {
+    if (!options.operand) {
         std::getline(std::cin, input);
         if (!input.empty() && input.back() == '\r')
             input.pop_back();
     }
-    auto text = utf8ToCp1252(args.empty() ? input : args[0]);
+    auto text = utf8ToCp1252(options.operand.value_or(input));
     if (!text) {
         printError("O texto contém um caractere que não existe em Windows-1252."_cp1252);
         return 1;

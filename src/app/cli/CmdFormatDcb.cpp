@@ -5,9 +5,9 @@
 namespace rmnra::cli {
 
 // "Formatar Descrição do DCB" without the window.
-int runFormatDcb(const commands::Subcommand& self, const std::vector<std::string>& args) {
+int runFormatDcb(const commands::Subcommand& self, const CommandOptions& options) {
     return runBookCommand(
-        self, args, [](Session&, BookContext& ctx, const BookCommandArgs&, const ReportShow&) {
+        self, options, [](Session&, BookContext& ctx, const BookCommandArgs&, const ReportShow&) {
             formatDcbDescriptions(ctx.main, ctx.ui);
             return true;
         });

@@ -10,14 +10,9 @@
 namespace rmnra::cli {
 
 // Logs in as the window does and prints the work area's caption.
-int runLogin(const commands::Subcommand& self, const std::vector<std::string>& args) {
-    const bool userOnly = (args.size() == 2 && args[0] == "--user") ||
-                          (args.size() == 1 && args[0].rfind("--user=", 0) == 0);
-    if (!userOnly) {
-        return printUsageOf(self);
-    }
+int runLogin(const commands::Subcommand&, const CommandOptions& options) {
     TerminalUserInterface ui;
-    return runLoggedIn(args, ui, {}, [](Session&, const CommandLineLogin& login) {
+    return runLoggedIn(options.user, ui, {}, [](Session&, const CommandLineLogin& login) {
         std::cout << forTerminal(login.caption) << std::endl;
         return 0;
     });

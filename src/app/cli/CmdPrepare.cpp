@@ -14,26 +14,15 @@ namespace rmnra::cli {
 // --mes / --exercicio when given), its consistency report on stdout, then the regulatory
 // review's count, and the official book written to --pdf / --html. With --lista B2 the B2
 // book, prepared in memory (its consistency lines, its review's count, its report).
-int runPrepare(const commands::Subcommand& self, const std::vector<std::string>& args) {
-    std::vector<std::string> rest = args;
-    const auto month = self.month == commands::MonthOption::Accepted
-                           ? takeMonthOptions(args, rest)
-                           : std::optional<MonthOptions>(MonthOptions{});
-    if (!month)
-        return printUsageOf(self);
-    // A refused month or year is refused before anything is read or stored.
-    const MonthChoice choice = checkMonthOptions(*month);
-    if (!choice.refusal.empty()) {
-        printError(choice.refusal);
-        return 1;
-    }
+// A month or year the parser refused never gets here: nothing was read or stored.
+int runPrepare(const commands::Subcommand& self, const CommandOptions& options) {
     return runBookCommand(
-        self, rest,
+        self, options,
         [&](Session& session, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
-            if (month->given()) {
+            if (a.month.given()) {
                 DadosGerStore store(session.dm);
                 if (!withBookFate(BookFate::LeftAsItWas, [&] {
-                        return storeMonthChoice(store, ctx.cnpj, choice, ctx.ui);
+                        return storeMonthChoice(store, ctx.cnpj, a.monthChoice, ctx.ui);
                     }))
                     return false;
             }

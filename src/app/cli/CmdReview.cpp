@@ -5,7 +5,6 @@
 #include "review/B2Review.h"
 #include "review/RegulatoryReviewCommand.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace rmnra::cli {
@@ -59,17 +58,10 @@ bool printReviewCount(BookContext& ctx, std::vector<BookRow> preparedBook, BookL
 // "Revisão Sanitária" without the window: one line per finding on stdout (rule, row, text),
 // then the count; the report written to --pdf / --html. With --strict a review that found
 // anything ends with status 3, so a script can hold the book back.
-int runReview(const commands::Subcommand& self, const std::vector<std::string>& args) {
-    std::vector<std::string> rest = args;
-    const auto strict = self.strict == commands::StrictOption::Accepted
-                            ? std::find(rest.begin(), rest.end(), "--strict")
-                            : rest.end();
-    const bool isStrict = strict != rest.end();
-    if (isStrict)
-        rest.erase(strict);
+int runReview(const commands::Subcommand& self, const CommandOptions& options) {
     size_t found = 0;
     const int status = runBookCommand(
-        self, rest,
+        self, options,
         [&found](Session&, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
             RegulatoryReviewResult review;
             const std::optional<ReportRun> report = reviewOfList(ctx, a.list, review);
@@ -83,7 +75,7 @@ int runReview(const commands::Subcommand& self, const std::vector<std::string>& 
                 show(*report);
             return true;
         });
-    return status == 0 && isStrict && found > 0 ? 3 : status;
+    return status == 0 && options.strict && found > 0 ? 3 : status;
 }
 
 } // namespace rmnra::cli

@@ -8,10 +8,7 @@
 namespace rmnra::cli {
 
 // Reads ORVANTIS.INI from the program's folder exactly as the window does.
-int runSettings(const commands::Subcommand& self, const std::vector<std::string>& args) {
-    if (!args.empty()) {
-        return printUsageOf(self);
-    }
+int runSettings(const commands::Subcommand&, const CommandOptions&) {
     if (const int status = readSettingsForCommand())
         return status;
     AppSettings& s = appSettings();

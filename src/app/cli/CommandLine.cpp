@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "OptionParser.h"
 #include "commands/CommandTable.h"
 #include "common/Cp1252.h"
 #include "common/Text.h"
@@ -41,16 +42,17 @@ void printUsage() {
                       << "\n";
 }
 
-int printUsageOf(const commands::Subcommand& subcommand) {
-    std::cerr << "Uso: " << subcommand.usage << std::endl;
-    return 2;
-}
-
 int runCommandLine(int argc, char** argv) {
     std::string name = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-    if (const commands::CommandSpec* c = commands::subcommand(name))
-        return c->subcommand.run(c->subcommand, args);
+    if (const commands::CommandSpec* c = commands::subcommand(name)) {
+        const ParsedArguments parsed = parseArguments(c->subcommand, args);
+        if (!parsed.options) {
+            std::cerr << parsed.message << std::endl;
+            return parsed.status;
+        }
+        return c->subcommand.run(c->subcommand, *parsed.options);
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         printUsage();
         return 0;

@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
-namespace rmnra::commands {
-struct Subcommand;
-}
-
 namespace rmnra::cli {
 
-// Runs the subcommand of the command table named by argv[1].
+// Runs the subcommand of the command table named by argv[1] with its arguments read by the
+// one parser (OptionParser); wrong arguments never reach the subcommand.
 int runCommandLine(int argc, char** argv);
 void printUsage();
-// "Uso: " and the subcommand's usage on stderr; the exit status of wrong arguments, 2.
-int printUsageOf(const commands::Subcommand& subcommand);
 
 // Lines for the terminal: Windows-1252 converted to UTF-8; a '\r' between message lines
 // becomes a newline, since a bare carriage return would overwrite the line before it.

@@ -31,16 +31,24 @@ std::optional<std::string> readPassword() {
 
 CommandLineLogin loginFromCommandLine(const std::vector<std::string>& args, Session& session,
                                       UserInterface& ui) {
-    CommandLineLogin result;
     std::optional<std::string> user;
+    std::vector<std::string> otherArgs;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--user" && i + 1 < args.size())
             user = args[++i];
         else if (args[i].rfind("--user=", 0) == 0)
             user = args[i].substr(7);
         else
-            result.otherArgs.push_back(args[i]);
+            otherArgs.push_back(args[i]);
     }
+    CommandLineLogin result = loginAsUser(user, session, ui);
+    result.otherArgs = std::move(otherArgs);
+    return result;
+}
+
+CommandLineLogin loginAsUser(const std::optional<std::string>& user, Session& session,
+                             UserInterface& ui) {
+    CommandLineLogin result;
     if (!user) {
         ui.showMessage("Informe o usuário com --user NOME."_cp1252);
         return result;
@@ -67,7 +75,7 @@ CommandLineLogin loginFromCommandLine(const std::vector<std::string>& args, Sess
     return result;
 }
 
-int runLoggedIn(const std::vector<std::string>& args, UserInterface& ui,
+int runLoggedIn(const std::optional<std::string>& user, UserInterface& ui,
                 const std::function<void()>& beforeLogin,
                 const std::function<int(Session&, const CommandLineLogin&)>& work) {
     if (const int status = readSettingsForCommand())
@@ -76,7 +84,7 @@ int runLoggedIn(const std::vector<std::string>& args, UserInterface& ui,
         if (beforeLogin)
             beforeLogin();
         Session session(appSettings());
-        const CommandLineLogin login = loginFromCommandLine(args, session, ui);
+        const CommandLineLogin login = loginAsUser(user, session, ui);
         if (!login.ok)
             return 1;
         return work(session, login);

@@ -25,12 +25,15 @@ struct CommandLineLogin {
 // refusal is shown through ui. A missing "--user" is a refusal too.
 CommandLineLogin loginFromCommandLine(const std::vector<std::string>& args, Session& session,
                                       UserInterface& ui);
+// The same login for the user name the parser read (UTF-8); nothing: the refusal above.
+CommandLineLogin loginAsUser(const std::optional<std::string>& user, Session& session,
+                             UserInterface& ui);
 
 // The frame of the subcommands that log in: ORVANTIS.INI (exit 2 when it is missing), then
-// inside one error frame `beforeLogin` (may be empty), the session, the login as above (exit
-// 1 on a refusal) and `work`, whose result is the exit status. An error is printed on
-// stderr with exit 1.
-int runLoggedIn(const std::vector<std::string>& args, UserInterface& ui,
+// inside one error frame `beforeLogin` (may be empty), the session, the login of `user` as
+// above (exit 1 on a refusal) and `work`, whose result is the exit status. An error is
+// printed on stderr with exit 1.
+int runLoggedIn(const std::optional<std::string>& user, UserInterface& ui,
                 const std::function<void()>& beforeLogin,
                 const std::function<int(Session&, const CommandLineLogin&)>& work);
 

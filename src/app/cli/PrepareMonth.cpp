@@ -1,5 +1,6 @@
 #include "PrepareMonth.h"
 
+#include "OptionParser.h"
 #include "book/MonthTable.h"
 #include "common/Cp1252.h"
 #include "common/Cp1252Literal.h"
@@ -48,21 +49,11 @@ bool fourDigits(const std::string& year) {
 
 std::optional<MonthOptions> takeMonthOptions(const std::vector<std::string>& args,
                                              std::vector<std::string>& rest) {
-    MonthOptions options;
+    CommandOptions options;
     rest.clear();
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::optional<std::string>* target = args[i] == "--mes"         ? &options.mes
-                                             : args[i] == "--exercicio" ? &options.exercicio
-                                                                        : nullptr;
-        if (!target) {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (*target || i + 1 >= args.size())
-            return std::nullopt;
-        *target = args[++i];
-    }
-    return options;
+    if (!takeOptionsReadAnywhere(Option::Month, args, options, rest))
+        return std::nullopt;
+    return options.month;
 }
 
 std::optional<std::string> panelMonthName(const std::string& cp1252) {

@@ -19,8 +19,9 @@ struct MonthOptions {
     bool given() const { return mes || exercicio; }
 };
 
-// Takes --mes NOME and --exercicio AAAA out of args and leaves the other arguments in rest.
-// nullopt when an option lacks its value or is given twice.
+// Takes --mes NOME and --exercicio AAAA out of args, as the option parser reads them, and
+// leaves the other arguments in rest. nullopt when an option lacks its value or is given
+// twice.
 std::optional<MonthOptions> takeMonthOptions(const std::vector<std::string>& args,
                                              std::vector<std::string>& rest);
 

@@ -2,7 +2,6 @@
 
 #include "CommandWork.h"
 #include "cli/Commands.h"
-#include "window/FormRelatAdministrativo.h"
 
 #include <array>
 #include <stdexcept>
@@ -10,7 +9,9 @@
 namespace rmnra::commands {
 namespace {
 
-using W = ui::FormRelatAdministrativo;
+using cli::Operand;
+using cli::Option;
+using cli::Repeats;
 
 // clang-format off
 const std::array kCommands = {
@@ -20,22 +21,23 @@ const std::array kCommands = {
     CommandSpec{.id = CommandId::Encode,
                 .subcommand = {.name = "encode", .usage = "rmnra encode [TEXTO]",
                                .listed = "rmnra encode [TEXT]",
-                               .run = &cli::runEncode}},
+                               .run = &cli::runEncode, .operand = Operand::Text}},
     CommandSpec{.id = CommandId::CreateSuite,
                 .subcommand = {.name = "create-suite", .usage = "rmnra create-suite PASTA [--demo]",
-                               .run = &cli::runCreateSuite}},
+                               .run = &cli::runCreateSuite, .options = Option::Demo,
+                               .operand = Operand::Folder}},
     CommandSpec{.id = CommandId::Login,
                 .subcommand = {.name = "login", .usage = "rmnra login --user NOME",
-                               .run = &cli::runLogin}},
+                               .run = &cli::runLogin, .options = Option::User}},
     CommandSpec{.id = CommandId::Registration,
                 .caption = "Dados Cadastrais", .objectName = "actConfCad",
-                .handlerName = "actConfCadExecute", .handler = &W::actConfCadExecute,
+                .handlerName = "actConfCadExecute",
                 .place = Place::MenuBar, .icon = ":/icons/dados.svg", .inActionList = true,
                 .toolbar = ToolbarButtonSpec{"btnConfCad", 0, 137},
                 .enabling = Enabling::OnceActivated},
     CommandSpec{.id = CommandId::PrepareBook,
                 .caption = "Preparar Livro", .objectName = "actPrepararLivro",
-                .handlerName = "actPrepararLivroExecute", .handler = &W::actPrepararLivroExecute,
+                .handlerName = "actPrepararLivroExecute",
                 .place = Place::Livros, .icon = ":/icons/livro.svg", .inActionList = true,
                 .toolbar = ToolbarButtonSpec{"btnPrepararLivro", 139, 135},
                 .enabling = Enabling::OnceActivated, .panel = PanelPlace::Preparation,
@@ -44,42 +46,45 @@ const std::array kCommands = {
                                .usage = "rmnra prepare --user NOME [--lista A|B2] "
                                         "[--mes MÊS --exercicio AAAA] [--pdf ARQUIVO] "
                                         "[--html ARQUIVO]",
-                               .run = &cli::runPrepare, .files = ReportFiles::Accepted,
-                               .month = MonthOption::Accepted, .list = ListOption::Accepted}},
+                               .run = &cli::runPrepare,
+                               .options = Option::User | Option::List | Option::Month |
+                                          Option::ReportFiles,
+                               .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::PrepareB2Book,
                 .caption = "Livro RMNRB2 (lista B2)", .objectName = "LivroRMNRB21",
-                .handlerName = "LivroRMNRB21Click", .handler = &W::LivroRMNRB21Click,
+                .handlerName = "LivroRMNRB21Click",
                 .place = Place::Livros, .enabling = Enabling::OnceActivated,
                 .panel = PanelPlace::Preparation, .work = &prepareB2BookWork},
     CommandSpec{.id = CommandId::OfficialBook,
                 .caption = "RMNRA", .objectName = "LivroOficial1",
-                .handlerName = "LivroOficial1Click", .handler = &W::LivroOficial1Click,
+                .handlerName = "LivroOficial1Click",
                 .place = Place::MostrarLivro, .work = &officialBookWork,
                 .subcommand = {.name = "book",
                                .usage = "rmnra book --user NOME [--lista A|B2] [--detail] "
                                         "[--pdf ARQUIVO] [--html ARQUIVO]",
-                               .run = &cli::runBook, .files = ReportFiles::Accepted,
-                               .detail = DetailOption::Accepted, .list = ListOption::Accepted}},
+                               .run = &cli::runBook,
+                               .options = Option::User | Option::List | Option::Detail |
+                                          Option::ReportFiles,
+                               .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::Detail,
                 .caption = "Detalhamento", .objectName = "LivroNsdosPedidos1",
-                .handlerName = "LivroNsdosPedidos1Click", .handler = &W::LivroNsdosPedidos1Click,
+                .handlerName = "LivroNsdosPedidos1Click",
                 .place = Place::MostrarLivro, .work = &detailWork},
     CommandSpec{.id = CommandId::ShowBook,
                 .caption = "Mostrar Livro", .objectName = "MostrarLivro1",
-                .handlerName = "MostrarLivro1Click", .handler = &W::MostrarLivro1Click,
+                .handlerName = "MostrarLivro1Click",
                 .place = Place::PreparePopup},
     CommandSpec{.id = CommandId::CorrectCapsules,
                 .caption = "Acertar Qde. Caps. Prescrita", .objectName = "AcertarInconsistncias1",
                 .handlerName = "AcertarInconsistncias1Click",
-                .handler = &W::AcertarInconsistncias1Click,
                 .place = Place::InconsistencyPopup, .panel = PanelPlace::Correction,
                 .work = &correctCapsulesWork,
                 .subcommand = {.name = "correct", .usage = "rmnra correct --user NOME",
-                               .run = &cli::runCorrect}},
+                               .run = &cli::runCorrect, .options = Option::User,
+                               .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::Inconsistencies,
                 .caption = "Inconsistências", .objectName = "actInconsistencias",
                 .handlerName = "actInconsistenciasExecute",
-                .handler = &W::actInconsistenciasExecute,
                 .place = Place::Livros, .icon = ":/icons/inconsistencias.svg",
                 .inActionList = true,
                 .toolbar = ToolbarButtonSpec{"btnInconsistencias", 277, 137,
@@ -87,29 +92,32 @@ const std::array kCommands = {
                 .enabling = Enabling::OnceActivated},
     CommandSpec{.id = CommandId::ConfigurePrinter,
                 .caption = "Configurar Impressora", .objectName = "actConfImpressora",
-                .handlerName = "actConfImpressoraExecute", .handler = &W::actConfImpressoraExecute,
+                .handlerName = "actConfImpressoraExecute",
                 .place = Place::Utilitarios, .shortCaption = "Config. Impressora",
                 .icon = ":/icons/impressora.svg", .inActionList = true},
     CommandSpec{.id = CommandId::FormatDcb,
                 .caption = "Formatar Descrição do DCB", .objectName = "FormatarDescrioDCB1",
-                .handlerName = "FormatarDescrioDCB1Click", .handler = &W::FormatarDescrioDCB1Click,
+                .handlerName = "FormatarDescrioDCB1Click",
                 .place = Place::Utilitarios, .panel = PanelPlace::Preparation,
                 .work = &formatDcbWork,
                 .subcommand = {.name = "format-dcb", .usage = "rmnra format-dcb --user NOME",
-                               .run = &cli::runFormatDcb}},
+                               .run = &cli::runFormatDcb, .options = Option::User,
+                               .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::RegulatoryReview,
                 .caption = "Revisão Sanitária", .objectName = "RevisaoSanitaria1",
-                .handlerName = "RevisaoSanitaria1Click", .handler = &W::RevisaoSanitaria1Click,
+                .handlerName = "RevisaoSanitaria1Click",
                 .place = Place::Livros, .enabling = Enabling::OnceBookPrepared,
                 .work = &regulatoryReviewWork,
                 .subcommand = {.name = "review",
                                .usage = "rmnra review --user NOME [--lista A|B2] [--pdf ARQUIVO] "
                                         "[--html ARQUIVO] [--strict]",
-                               .run = &cli::runReview, .files = ReportFiles::Accepted,
-                               .strict = StrictOption::Accepted, .list = ListOption::Accepted}},
+                               .run = &cli::runReview,
+                               .options = Option::User | Option::List | Option::ReportFiles |
+                                          Option::Strict,
+                               .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::Exit,
                 .caption = "Sair", .objectName = "actSair",
-                .handlerName = "actSairExecute", .handler = &W::actSairExecute,
+                .handlerName = "actSairExecute",
                 .place = Place::MenuBar, .icon = ":/icons/sair.svg", .inActionList = true,
                 .toolbar = ToolbarButtonSpec{"btnSair", 415, 137},
                 .enabling = Enabling::OnceActivated},

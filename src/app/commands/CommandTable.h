@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CommandOptions.h"
 #include "common/ReportData.h"
 #include "common/UserInterface.h"
 
@@ -10,10 +11,6 @@
 
 namespace rmnra {
 class Session;
-}
-
-namespace rmnra::ui {
-class FormRelatAdministrativo;
 }
 
 namespace rmnra::commands {
@@ -65,29 +62,22 @@ struct ToolbarButtonSpec {
     const char* hint = nullptr; // UTF-8; nullptr: none
 };
 
-// What a subcommand accepts besides its own arguments.
-enum class ReportFiles { Refused, Accepted };  // --pdf FILE, --html FILE
-enum class DetailOption { Refused, Accepted }; // --detail
-enum class MonthOption { Refused, Accepted };  // --mes MÊS --exercicio AAAA
-enum class StrictOption { Refused, Accepted }; // --strict
-enum class ListOption { Refused, Accepted };   // --lista A|B2
-
 struct Subcommand;
-using SubcommandRun = int (*)(const Subcommand& self, const std::vector<std::string>& args);
+using SubcommandRun = int (*)(const Subcommand& self, const cli::CommandOptions& options);
 
-// A command's subcommand of `rmnra`; its run gets the arguments after the name and returns
-// the exit status (0 success, non-zero with the message already on stderr).
+// A command's subcommand of `rmnra`. Its options are declared here and read by the one parser
+// (cli/OptionParser), which refuses wrong arguments with "Uso: " and the usage line (exit
+// 2); run gets what was read and returns the exit status (0 success, non-zero with the
+// message already on stderr).
 struct Subcommand {
     const char* name = nullptr;  // nullptr: the command has none
     const char* usage = nullptr; // UTF-8, the line of the usage text and of "Uso: ..."
     // The usage text's line where it has always read otherwise than "Uso: ..." (nullptr: usage).
     const char* listed = nullptr;
     SubcommandRun run = nullptr;
-    ReportFiles files = ReportFiles::Refused;
-    DetailOption detail = DetailOption::Refused;
-    MonthOption month = MonthOption::Refused;
-    StrictOption strict = StrictOption::Refused;
-    ListOption list = ListOption::Refused;
+    cli::Options options = {};
+    cli::Operand operand = cli::Operand::None;
+    cli::Repeats repeats = cli::Repeats::Refused;
 };
 
 // What a command does below the window, over the session and the user interface it is
@@ -100,10 +90,11 @@ using CommandWork = std::optional<ReportRun> (*)(Session& session, UserInterface
 // toolbar and the action list.
 struct CommandSpec {
     CommandId id;
-    const char* caption = nullptr;     // UTF-8 menu caption; nullptr: no item
-    const char* objectName = nullptr;  // the action's object name
-    const char* handlerName = nullptr; // the window's handler; names the command in errors
-    void (ui::FormRelatAdministrativo::*handler)() = nullptr;
+    const char* caption = nullptr;    // UTF-8 menu caption; nullptr: no item
+    const char* objectName = nullptr; // the action's object name
+    // The window's handler, which the window finds by the command's id; names the command
+    // in error reports.
+    const char* handlerName = nullptr;
     Place place = Place::None;
     const char* shortCaption = nullptr; // the action list's and the toolbar's, when shorter
     const char* icon = nullptr;         // 24x24 picture of the resources
@@ -111,7 +102,7 @@ struct CommandSpec {
     std::optional<ToolbarButtonSpec> toolbar = std::nullopt;
     Enabling enabling = Enabling::Always;
     PanelPlace panel = PanelPlace::Unchanged;
-    CommandWork work = nullptr; // nullptr: the window's handler does it all
+    CommandWork work = nullptr; // nullptr: the window's own handler does it all
     Subcommand subcommand = {};
 };
 

@@ -317,6 +317,28 @@ void FormRelatAdministrativo::runCommand(commands::CommandId id) {
     commands_.run(spec.handlerName, [this, &spec] { perform(spec); });
 }
 
+void FormRelatAdministrativo::execute(commands::CommandId id) {
+    using commands::CommandId;
+    switch (id) {
+    case CommandId::Registration:
+        return actConfCadExecute();
+    case CommandId::PrepareBook:
+    case CommandId::PrepareB2Book:
+        return prepareAndOfferReview(id);
+    case CommandId::Inconsistencies:
+        return actInconsistenciasExecute();
+    case CommandId::ConfigurePrinter:
+        return actConfImpressoraExecute();
+    case CommandId::Exit:
+        return actSairExecute();
+    case CommandId::ShowBook:
+        // "Mostrar Livro" of the popup pm1 performs the menu item "RMNRA", under its name.
+        return runCommand(CommandId::OfficialBook);
+    default:
+        return runCommand(id);
+    }
+}
+
 void FormRelatAdministrativo::actConfCadExecute() {
     commands_.run(handlerOf(commands::CommandId::Registration), [this] {
         if (!services_.registration || !services_.runValues) {
@@ -328,11 +350,7 @@ void FormRelatAdministrativo::actConfCadExecute() {
 }
 
 void FormRelatAdministrativo::actPrepararLivroExecute() {
-    prepareAndOfferReview(commands::CommandId::PrepareBook);
-}
-
-void FormRelatAdministrativo::LivroRMNRB21Click() {
-    prepareAndOfferReview(commands::CommandId::PrepareB2Book);
+    execute(commands::CommandId::PrepareBook);
 }
 
 // A book's preparation (list "A" or "B2"), its preview, then the review's offer.
@@ -384,28 +402,11 @@ void FormRelatAdministrativo::actConfImpressoraExecute() {
 }
 
 void FormRelatAdministrativo::LivroOficial1Click() {
-    runCommand(commands::CommandId::OfficialBook);
-}
-
-// "Mostrar Livro" of the popup pm1 performs the menu item "RMNRA".
-void FormRelatAdministrativo::MostrarLivro1Click() {
-    LivroOficial1Click();
-}
-
-void FormRelatAdministrativo::LivroNsdosPedidos1Click() {
-    runCommand(commands::CommandId::Detail);
-}
-
-void FormRelatAdministrativo::FormatarDescrioDCB1Click() {
-    runCommand(commands::CommandId::FormatDcb);
-}
-
-void FormRelatAdministrativo::RevisaoSanitaria1Click() {
-    runCommand(commands::CommandId::RegulatoryReview);
+    execute(commands::CommandId::OfficialBook);
 }
 
 void FormRelatAdministrativo::AcertarInconsistncias1Click() {
-    runCommand(commands::CommandId::CorrectCapsules);
+    execute(commands::CommandId::CorrectCapsules);
 }
 
 } // namespace rmnra::ui

@@ -35,19 +35,20 @@ public:
 
     UserInterface& userInterface();
 
-    // Commands of the menu, the toolbar and the popups (the handlers of the command table).
+    // Runs a command of the menu, the toolbar or the popups: the window's own handler where
+    // it has one, else the command's work (perform) under the command's handler name.
+    void execute(commands::CommandId id);
+
+    // The window's own handlers, which do more than run the command's work.
     void actConfCadExecute();
-    void actPrepararLivroExecute();
-    void LivroRMNRB21Click();
     void actInconsistenciasExecute();
     void actSairExecute();
     void actConfImpressoraExecute();
+    // Commands some callers name directly; each is execute() of its command.
+    void actPrepararLivroExecute();
     void LivroOficial1Click();
-    void LivroNsdosPedidos1Click();
-    void FormatarDescrioDCB1Click();
     void AcertarInconsistncias1Click();
-    void RevisaoSanitaria1Click();
-    void MostrarLivro1Click();
+
     void habilitaBotoesRelatorios();
 
     // A termination signal: ends the program now, or when the running command has ended.

@@ -85,7 +85,8 @@ WindowActions buildActions(FormRelatAdministrativo& window) {
             action->setToolTip(QString::fromUtf8(spec.toolbar->hint));
         if (spec.inActionList)
             acl1->addAction(action);
-        QObject::connect(action, &QAction::triggered, &window, spec.handler);
+        QObject::connect(action, &QAction::triggered, &window,
+                         [&window, id = spec.id] { window.execute(id); });
         if (spec.place == Place::InconsistencyPopup)
             out.inconsistencyPopup.push_back(action);
         else

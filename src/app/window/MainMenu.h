@@ -12,7 +12,7 @@ namespace rmnra::ui {
 class FormRelatAdministrativo;
 
 // The window's actions, made from the command table: one QAction per command with a place
-// in the window (caption, object name, picture, bound to the window's handler), shared by
+// in the window (caption, object name, picture, bound to the window's execute of its id), shared by
 // the menu mm1, the toolbar and the popups; the five the action list acl1 names are also
 // in that group. Menus list their items in the table's order.
 struct WindowActions {
