@@ -9,12 +9,20 @@
 #include "data/fb/Transaction.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace rmnra {
 namespace {
 
 std::string pendencias(size_t n) {
     return std::to_string(n) + (n == 1 ? " pendência" : " pendências");
+}
+
+const RegulatoryRule& ruleOf(const RegulatoryReviewResult& review, const std::string& code) {
+    for (const RegulatoryRule& r : review.rules)
+        if (r.code == code)
+            return r;
+    throw std::out_of_range("regra desconhecida: " + code);
 }
 
 ReportValue dateValue(const std::optional<Date>& d) {
@@ -24,12 +32,14 @@ ReportValue dateValue(const std::optional<Date>& d) {
 } // namespace
 
 RegulatoryReviewResult reviewReadBy(BookContext& ctx,
-                                    const std::function<ReviewInput(fb::Transaction&)>& read) {
+                                    const std::function<ReviewInput(fb::Transaction&)>& read,
+                                    ReviewRules set) {
     RegulatoryReviewResult result;
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     result.input = read(tx);
     tx.commit();
-    result.findings = reviewBook(result.input.header, result.input.rows);
+    result.findings = reviewBook(result.input.header, result.input.rows, set);
+    result.rules = regulatoryRules(set);
     return result;
 }
 
@@ -85,7 +95,7 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
     std::map<std::string, size_t> perRule;
     for (const Finding& f : review.findings)
         ++perRule[f.code];
-    for (const RegulatoryRule& rule : regulatoryRules()) {
+    for (const RegulatoryRule& rule : review.rules) {
         for (const auto& [suffix, value] :
              {std::pair<const char*, ReportValue>{"_TEXTO", rule.text},
               {"_BASE", rule.basis},
@@ -99,7 +109,7 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
     rows.columns = {"REGRA",     "REGRA_TEXTO", "REGRA_BASE", "LINHA",    "NUMERONOTIFICACAO",
                     "DESCRICAO", "DATA",        "DATAPEDIDO", "PENDENCIA"};
     for (const Finding& f : review.findings) {
-        const RegulatoryRule& rule = regulatoryRule(f.code);
+        const RegulatoryRule& rule = ruleOf(review, f.code);
         std::vector<ReportValue> row{f.code, rule.text, rule.basis, f.row};
         if (f.bookIndex >= 0) {
             const ReviewRow& r = review.input.rows[size_t(f.bookIndex)];

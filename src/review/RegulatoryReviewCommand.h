@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegulatoryReview.h"
+#include "RegulatoryRules.h"
 #include "ReviewSource.h"
 #include "book/BookContext.h"
 #include "common/ReportData.h"
@@ -15,9 +16,12 @@ namespace rmnra {
 // existed lacks it; the report module then takes the layout shipped with the program.
 inline constexpr const char* kReviewReport = "rptRevisaoSanitaria";
 
+// The review's input, its findings and the rules it applied (in their order), which the
+// report's summary lists.
 struct RegulatoryReviewResult {
     ReviewInput input;
     std::vector<Finding> findings;
+    std::vector<RegulatoryRule> rules = regulatoryRules();
 };
 
 // Reads the pharmacy's prepared book and registration in a transaction of its own and
@@ -28,10 +32,11 @@ RegulatoryReviewResult runRegulatoryReview(BookContext& ctx);
 // configured order, so the count after "Preparar Livro" does not read the book again.
 RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, std::vector<BookRow> book);
 
-// The review over the input `read` gets in one read-only transaction of its own; the commands
-// above differ only in how they read it.
+// The review over the input `read` gets in one read-only transaction of its own, by the rules
+// of `set`; the commands above differ only in how they read it.
 RegulatoryReviewResult reviewReadBy(BookContext& ctx,
-                                    const std::function<ReviewInput(fb::Transaction&)>& read);
+                                    const std::function<ReviewInput(fb::Transaction&)>& read,
+                                    ReviewRules set = ReviewRules::NotificationA);
 
 // "Revisão Sanitária": the review as the report "rptRevisaoSanitaria".
 ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review);
