@@ -82,7 +82,7 @@ constexpr const char* kReportedB2Validity = "conforme noticiado pela Revista da 
 constexpr const char* kReportedTreatment =
     "conforme a Nota Técnica nº 38/2015 da Anvisa e a Faculdade de Farmácia da UFBA";
 constexpr const char* kReportedDdr =
-    "conforme a Faculdade de Farmácia da UFBA e a Anvisa (RDC nº 133/2016)";
+    "conforme a Faculdade de Farmácia da UFBA e a Anvisa";
 constexpr const char* kReportedCompounding =
     "conforme a Faculdade de Farmácia da UFBA e o CRF-SP (resposta da Anvisa de 19/11/2021)";
 
