@@ -103,46 +103,45 @@ void readSources(fb::Transaction& tx, const std::string& books,
         o.council = optionalText(r[3]);
         o.councilState = optionalText(r[4]);
     }
-    for (const fb::Row& r :
-         tx.query("SELECT b.ESTACAO, b.NPEDIDO, f.NFORMULA, f.QUANTIDADEDIAS" +
-                      std::string(doses ? ", f.QDECAPSULAS, f.FORMAFARMA" : "") + " FROM " + books +
-                      " JOIN PEDIFORM f ON f.ESTACAO = b.ESTACAO AND f.NPEDIDO = b.N",
-                  params))
-        if (auto it = sources.find(keyOf(r)); it != sources.end()) {
-            it->second.formulaDays[r[2].integerOr()] = optionalInteger(r[3]);
-            if (doses) {
-                ReviewFormula& f = it->second.formulas[r[2].integerOr()];
-                f.units = optionalInteger(r[4]);
-                f.form = r[5].textOr();
-            }
-        }
-    // Every component of those formulas, with the DCB code and name its catalogue entry
-    // gives (looked up by the code's first characters, as the book looks it up).
-    if (doses)
-        for (const fb::Row& r :
-             tx.query("SELECT b.ESTACAO, b.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.QDEDIG, c.UNIDDIG, "
-                      "c.DCB, m.DCB, d.DESCRICAO FROM " +
-                          books +
-                          " JOIN COMPEDID c ON c.ESTACAO = b.ESTACAO AND c.NPEDIDO = b.N "
-                          "LEFT JOIN COMPONEN m ON m.CODIGO = SUBSTRING(c.CODIGOCOMP FROM 1 FOR " +
-                          std::to_string(kCatalogueCodeWidth) +
-                          ") LEFT JOIN DCB d ON d.DCB = m.DCB "
-                          "ORDER BY b.ESTACAO, b.NPEDIDO, c.NFORMULA, c.ORDEM, c.COMPONENTE",
-                      params))
-            if (auto it = sources.find(keyOf(r)); it != sources.end()) {
-                auto f = it->second.formulas.find(r[2].integerOr());
-                if (f == it->second.formulas.end())
-                    continue;
-                ReviewComponent c;
-                c.name = r[3].textOr();
-                if (!r[4].isNull())
-                    c.perUnit = r[4].realOr();
-                c.unit = r[5].textOr();
-                c.lineDcb = r[6].textOr();
-                c.catalogueDcb = r[7].textOr();
-                c.dcbName = r[8].textOr();
-                f->second.components.push_back(std::move(c));
-            }
+    // The formulas; for the doses, in the same query, each with every component (none: one
+    // row of NULLs) and the DCB code and name its catalogue entry gives (looked up by the
+    // code's first characters, as the book looks it up), so the doses cost no round trip.
+    const std::string formulas =
+        doses ? "SELECT b.ESTACAO, b.NPEDIDO, f.NFORMULA, f.QUANTIDADEDIAS, f.QDECAPSULAS, "
+                "f.FORMAFARMA, c.COMPONENTE, c.QDEDIG, c.UNIDDIG, c.DCB, m.DCB, d.DESCRICAO "
+                "FROM " +
+                    books +
+                    " JOIN PEDIFORM f ON f.ESTACAO = b.ESTACAO AND f.NPEDIDO = b.N "
+                    "LEFT JOIN COMPEDID c ON c.ESTACAO = f.ESTACAO AND c.NPEDIDO = f.NPEDIDO "
+                    "AND c.NFORMULA = f.NFORMULA "
+                    "LEFT JOIN COMPONEN m ON m.CODIGO = SUBSTRING(c.CODIGOCOMP FROM 1 FOR " +
+                    std::to_string(kCatalogueCodeWidth) +
+                    ") LEFT JOIN DCB d ON d.DCB = m.DCB "
+                    "ORDER BY b.ESTACAO, b.NPEDIDO, f.NFORMULA, c.ORDEM, c.COMPONENTE"
+              : "SELECT b.ESTACAO, b.NPEDIDO, f.NFORMULA, f.QUANTIDADEDIAS FROM " + books +
+                    " JOIN PEDIFORM f ON f.ESTACAO = b.ESTACAO AND f.NPEDIDO = b.N";
+    for (const fb::Row& r : tx.query(formulas, params)) {
+        auto it = sources.find(keyOf(r));
+        if (it == sources.end())
+            continue;
+        it->second.formulaDays[r[2].integerOr()] = optionalInteger(r[3]);
+        if (!doses)
+            continue;
+        ReviewFormula& f = it->second.formulas[r[2].integerOr()];
+        f.units = optionalInteger(r[4]);
+        f.form = r[5].textOr();
+        if (r[6].isNull())
+            continue;
+        ReviewComponent c;
+        c.name = r[6].textOr();
+        if (!r[7].isNull())
+            c.perUnit = r[7].realOr();
+        c.unit = r[8].textOr();
+        c.lineDcb = r[9].textOr();
+        c.catalogueDcb = r[10].textOr();
+        c.dcbName = r[11].textOr();
+        f.components.push_back(std::move(c));
+    }
     // Items only of orders without formulas: an order with formulas gave rows for those alone.
     for (const fb::Row& r :
          tx.query("SELECT b.ESTACAO, b.NPEDIDO, i.DESCRICAO, i.NUMERONOTIFICACAO, "

@@ -68,9 +68,9 @@ OrderSources readOrderSources(fb::Transaction& transaction, const std::string& c
 // The same for a book that is not stored (the list "B2" book): the orders are named by the
 // rows' ESTACAO and NPEDIDO, as written there, and the three queries are joined over them,
 // up to kOrdersPerSourceQuery orders a query.
-// With SourceDetail::Doses a fourth query per batch reads the formulas' components with their
-// catalogue's DCB code and name, and the formulas' units (OrderSource::formulas), for the
-// daily dose of the B2 rules.
+// With SourceDetail::Doses the formulas' query also brings their units and every component
+// with its catalogue's DCB code and name (OrderSource::formulas), for the daily dose of the B2
+// rules: a row per component instead of per formula, and no query more.
 enum class SourceDetail { Orders, Doses };
 OrderSources readOrderSourcesOf(fb::Transaction& transaction,
                                 const std::vector<std::pair<std::string, std::string>>& orders,
