@@ -201,7 +201,10 @@ private:
                 continue;
             found = true;
             if (!c.perUnit || *c.perUnit <= 0) {
-                missing.push_back("quantidade por unidade não informada");
+                missing.push_back(c.perUnit
+                                      ? "quantidade por unidade " +
+                                            cp1252ToUtf8(figureText(*c.perUnit)) + ", não positiva"
+                                      : "quantidade por unidade não informada");
             } else if (const auto mg = inMilligrams(*c.perUnit, c.unit)) {
                 perUnit += *mg;
             } else {
@@ -213,9 +216,14 @@ private:
             missing.push_back("componente não encontrado na fórmula");
         const auto& units = r.formula->units;
         if (!units || *units <= 0)
-            missing.push_back("quantidade de unidades da fórmula não informada");
+            missing.push_back(units ? "quantidade de unidades da fórmula " +
+                                          std::to_string(*units) + ", não positiva"
+                                    : "quantidade de unidades da fórmula não informada");
         if (!r.treatmentDays || *r.treatmentDays <= 0)
-            missing.push_back("dias de tratamento não informados");
+            missing.push_back(r.treatmentDays
+                                  ? "dias de tratamento " + std::to_string(*r.treatmentDays) +
+                                        ", não positivo"
+                                  : "dias de tratamento não informados");
         if (!missing.empty()) {
             std::string why;
             for (const std::string& m : missing)
