@@ -12,12 +12,14 @@
 #include "Stopwatch.h"
 #include "SyntheticMonth.h"
 #include "book/BookReports.h"
+#include "book/PrepareB2Book.h"
 #include "book/PrepareBook.h"
 #include "data/Schema.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/EarlierNotifications.h"
+#include "review/B2Review.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
 #include "support/FirebirdServer.h"
@@ -247,6 +249,22 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
             std::cerr << "; requests " << prepareRequests << " / " << reviewRequests << " (writes "
                       << prepareWrites << " / " << reviewWrites << ")";
         std::cerr << "\n";
+    }
+    // The B2 book's review once: its rows are held in memory and joined back by batches of
+    // orders, with the formulas' components for the daily dose.
+    {
+        auto b2 = prepareB2Book(ctx);
+        if (!b2)
+            throw std::runtime_error("the B2 book could not be prepared");
+        r["b2_rows"] = std::to_string(b2->rows.size());
+        if (relay)
+            relay->resetRequests();
+        Stopwatch b2Watch;
+        r["b2_review_findings"] =
+            std::to_string(runB2RegulatoryReview(ctx, std::move(b2->rows)).findings.size());
+        r["b2_review_s"] = fixed(b2Watch.lap(), 3);
+        if (relay)
+            r["b2_review_requests"] = std::to_string(relay->requests());
     }
     r["prepare_cmd_s"] = fixed(median(prepare), 3);
     // Only embedded does the process's own time include the database's work.

@@ -48,8 +48,8 @@ struct Substance {
 
 // Compounding components. Lists as the Brazilian controlled-substance lists name them.
 const std::vector<Substance> kListA = {
-    {"00101", "Sulfato de morfina", "S", "A1", "06093", "mg", {10, 15, 30}},
-    {"00102", "Cloridrato de metadona", "S", "A1", "05848", "mg", {5, 10}},
+    {"00101", "Sulfato de morfina", "S", "A1", "06114", "mg", {10, 15, 30}},
+    {"00102", "Cloridrato de metadona", "S", "A1", "05719", "mg", {5, 10}},
     {"00103", "Fosfato de codeína"_cp1252, "S", "A2", "02367", "mg", {7.5, 15, 30}},
     {"00104", "Cloridrato de tramadol", "S", "A2", "08757", "mg", {25, 50, 100}},
     {"00105", "Cloridrato de metilfenidato", "S", "A3", "05886", "mg", {5, 10, 20}},
@@ -58,7 +58,7 @@ const std::vector<Substance> kListA = {
 
 const std::vector<Substance> kOtherControlled = {
     {"00201", "Diazepam", "S", "B1", "03061", "mg", {2, 5, 10}},
-    {"00202", "Clonazepam", "S", "B1", "02318", "mg", {0.25, 0.5, 2}},
+    {"00202", "Clonazepam", "S", "B1", "02300", "mg", {0.25, 0.5, 2}},
     {"00203", "Cloridrato de fluoxetina", "S", "C1", "04170", "mg", {10, 20, 40}},
     {"00204", "Cloridrato de sertralina", "S", "C1", "07918", "mg", {25, 50}},
 };
@@ -96,13 +96,13 @@ const std::vector<Product> kProducts = {
 
 // DCB names as the suite has them: some in capitals, some accented, some plain.
 const std::vector<std::pair<const char*, const char*>> kDcb = {
-    {"06093", "SULFATO DE MORFINA"},
-    {"05848", "Cloridrato de metadona"},
+    {"06114", "SULFATO DE MORFINA"},
+    {"05719", "Cloridrato de metadona"},
     {"02367", "Fosfato de codeína hemi-hidratado"_cp1252},
     {"08757", "CLORIDRATO DE TRAMADOL"},
     {"05886", "cloridrato de metilfenidato"},
     {"03061", "DIAZEPÂM"_cp1252},
-    {"02318", "Clonazepam"},
+    {"02300", "Clonazepam"},
     {"04170", "CLORIDRATO DE FLUOXETINA"},
     {"07918", "Cloridrato de sertralina"},
     {"01663", "Cafeína"_cp1252},
@@ -475,9 +475,9 @@ void insertReviewCases(fb::Transaction& tr) {
 void insertB2Cases(fb::Transaction& tr) {
     tr.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, CONTROLADA, DCB, LISTA, "
                "TIPORECEITA) values (?, ?, 'CTRL', 'g', 'S', ?, 'B2', 'B')",
-               {"00107", "Cloridrato de sibutramina", "08137"});
+               {"00107", "Cloridrato de sibutramina", "07985"});
     tr.execute("insert into DCB (DCB, DESCRICAO) values (?, ?)",
-               {"08137", "CLORIDRATO DE SIBUTRAMINA MONOIDRATADO"});
+               {"07985", "CLORIDRATO DE SIBUTRAMINA"});
     auto order = tr.prepare("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, "
                             "TIPOPEDIDO, QDEFORMULAS, USASUBSTCONTR, CRM, PACIENTE, "
                             "CONSELHOPROFISSIONAL, UFCONSELHO, PRONTO, ENTREGUE) values (?, ?, ?, "
@@ -490,7 +490,7 @@ void insertB2Cases(fb::Transaction& tr) {
     auto component = tr.prepare("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, "
                                 "QDE, UNID, COMPONENTEDIG, QDEDIG, UNIDDIG, ORDEM, CONTROLADA, "
                                 "CODIGOCOMP, DCB) values (?, ?, 1, ?, ?, 'g', ?, ?, 'mg', 1, 'S', "
-                                "'00107', '08137')");
+                                "'00107', '07985')");
     struct Case {
         int number;
         Date ordered;
@@ -515,6 +515,82 @@ void insertB2Cases(fb::Transaction& tr) {
     }
 }
 
+// Three B2 formulas for the B2 rules, written after everything else so that nothing else
+// changes: sibutramine for 60 days within its daily dose (no finding), sibutramine above its
+// daily dose (R09) and femproporex, which no formula may carry (R10).
+void insertB2DoseCases(fb::Transaction& tr) {
+    tr.execute("insert into COMPONEN (CODIGO, COMPONENTE, GRUPO, UNID, CONTROLADA, DCB, LISTA, "
+               "TIPORECEITA) values (?, ?, 'CTRL', 'g', 'S', ?, 'B2', 'B')",
+               {"00108", "Femproporex", "03848"});
+    tr.execute("insert into DCB (DCB, DESCRICAO) values (?, ?)", {"03848", "FEMPROPOREX"});
+    auto order = tr.prepare("insert into PEDIDOS (ESTACAO, NPEDIDO, NOME, MEDICO, DATAPEDIDO, "
+                            "TIPOPEDIDO, QDEFORMULAS, USASUBSTCONTR, CRM, PACIENTE, "
+                            "CONSELHOPROFISSIONAL, UFCONSELHO, PRONTO, ENTREGUE) values (?, ?, ?, "
+                            "?, ?, 'Pedido', 1, 'S', ?, ?, 'CRM', 'SP', 'S', 'S')");
+    auto formula = tr.prepare("insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, FORMAFARMA, "
+                              "POSOLOGIA, QDECAPSULAS, USASUBSTCONTR, PRONTO, ENTREGUE, "
+                              "NUMERONOTIFICACAO, DATAPRESCRICAO, QDE_CAPS_PRESCRITA, "
+                              "QUANTIDADEDIAS) values (?, ?, 1, ?, ?, ?, 'S', 'S', 'S', ?, ?, ?, "
+                              "?)");
+    auto component = tr.prepare("insert into COMPEDID (ESTACAO, NPEDIDO, NFORMULA, COMPONENTE, "
+                                "QDE, UNID, COMPONENTEDIG, QDEDIG, UNIDDIG, ORDEM, CONTROLADA, "
+                                "CODIGOCOMP, DCB) values (?, ?, 1, ?, ?, 'g', ?, ?, 'mg', 1, 'S', "
+                                "?, ?)");
+    struct Case {
+        int number;
+        Date ordered;
+        Date prescribed;
+        const char* notification;
+        const char* code;
+        const char* name;
+        const char* dcb;
+        double dose; // mg per capsule
+        int capsules;
+        int days;
+    };
+    const Case cases[] = {
+        {5104,
+         {2026, 10, 9},
+         {2026, 10, 7},
+         "SPB2000004",
+         "00107",
+         "Cloridrato de sibutramina",
+         "07985",
+         15,
+         60,
+         60},
+        {5105,
+         {2026, 10, 19},
+         {2026, 10, 15},
+         "SPB2000005",
+         "00107",
+         "Cloridrato de sibutramina",
+         "07985",
+         15,
+         60,
+         30},
+        {5106,
+         {2026, 10, 23},
+         {2026, 10, 21},
+         "SPB2000006",
+         "00108",
+         "Femproporex",
+         "03848",
+         25,
+         30,
+         30},
+    };
+    const Doctor& doctor = kDoctors[3];
+    for (const Case& c : cases) {
+        order.execute(
+            {"01", c.number, "Paciente B2", doctor.name, c.ordered, doctor.crm, "Paciente B2"});
+        formula.execute({"01", c.number, "Cápsula"_cp1252, kDosages[0], c.capsules, c.notification,
+                         c.prescribed, c.capsules, c.days});
+        component.execute(
+            {"01", c.number, c.name, c.dose * c.capsules / 1000.0, c.name, c.dose, c.code, c.dcb});
+    }
+}
+
 } // namespace
 
 void fillDemoData(fb::Attachment& main, const std::string& suiteFolder) {
@@ -524,6 +600,7 @@ void fillDemoData(fb::Attachment& main, const std::string& suiteFolder) {
     insertOrders(tr);
     insertReviewCases(tr);
     insertB2Cases(tr);
+    insertB2DoseCases(tr);
     tr.commit();
 }
 

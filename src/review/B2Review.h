@@ -4,8 +4,9 @@
 
 namespace rmnra {
 
-// The review of the list "B2" book: the rules of the list "A" book over the B2 book's rows
-// (prepared in memory, never stored), under a title that names the RMNRB2. A project
+// The review of the list "B2" book by the rules of the Notificação de Receita "B2" (its own
+// treatment limits, the daily dose and the substances that may not be compounded) over the
+// B2 book's rows (prepared in memory, never stored), under a title that names the RMNRB2. A project
 // written before it lacks it; the report module then takes the shipped layout.
 inline constexpr const char* kB2ReviewReport = "rptRevisaoSanitariaB2";
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -52,19 +53,57 @@ std::string orderKey(const BookRow& row) {
     return key.substr(0, key.rfind('.'));
 }
 
+// The substance of list "B2" a book row names: by its DCB code (a formula's COMPONEN.DCB, an
+// item's REGMSMEDICAM), else by its description or medicine name.
+const ControlledSubstance* rowSubstance(const BookRow& row) {
+    return substanceNamed(row.DCB, {row.DESCRICAO, row.MEDICAMENTO});
+}
+
+bool sameSubstance(const ReviewComponent& c, const ControlledSubstance* s) {
+    return substanceNamed(c.catalogueDcb, {c.dcbName, c.name}) == s ||
+           substanceNamed(c.lineDcb, {}) == s;
+}
+
+// Milligrams per unit of a quantity in g, mg or mcg; nullopt for any other unit.
+std::optional<double> inMilligrams(double quantity, const std::string& unit) {
+    const std::string u = lowerAscii(trimmed(unit));
+    if (u == "g")
+        return quantity * 1000;
+    if (u == "mg")
+        return quantity;
+    if (u == "mcg" || u == "ug" || u == "\xB5g")
+        return quantity / 1000;
+    return std::nullopt;
+}
+
+// A formula's rows share their key; an order's items share theirs, so an item adds its name.
+std::string unitKey(const BookRow& row) {
+    const std::string key = InconsistencyReport::rowKey(row);
+    return row.NFORMULA == "0" ? key + "\n" + row.MEDICAMENTO : key;
+}
+
 class Review {
 public:
-    Review(const ReviewHeader& header, const std::vector<ReviewRow>& rows)
-        : header_(header), rows_(rows) {}
+    Review(const ReviewHeader& header, const std::vector<ReviewRow>& rows, ReviewRules set)
+        : header_(header), rows_(rows), b2_(set == ReviewRules::NotificationB2) {}
 
     std::vector<Finding> run() {
+        if (b2_)
+            longerTreatments();
         for (size_t i = 0; i < rows_.size(); ++i) {
             const ReviewRow& r = rows_[i];
             validity(r, long(i));
             quantities(r, long(i));
-            treatment(r, long(i));
+            if (b2_)
+                b2Treatment(r, long(i));
+            else
+                treatment(r, long(i));
             prescriber(r, long(i));
             earlierDispensations(r, long(i));
+            if (b2_ && r.book.NFORMULA != "0") {
+                dailyDose(r, long(i));
+                compounding(r, long(i));
+            }
         }
         repeatedNumbers();
         header();
@@ -117,6 +156,103 @@ private:
                     std::to_string(L::kMaxAmpoules) + ")");
     }
 
+    // A formula or item carrying a substance whose notification covers a longer treatment
+    // (sibutramine) is held to that limit, for all its rows.
+    void longerTreatments() {
+        for (const ReviewRow& r : rows_)
+            if (const ControlledSubstance* s = rowSubstance(r.book); s && s->maxTreatmentDays) {
+                auto [it, fresh] = longer_.try_emplace(unitKey(r.book), s);
+                if (!fresh && *it->second->maxTreatmentDays < *s->maxTreatmentDays)
+                    it->second = s;
+            }
+    }
+
+    void b2Treatment(const ReviewRow& r, long i) {
+        if (!r.treatmentDays)
+            return;
+        const auto it = longer_.find(unitKey(r.book));
+        const ControlledSubstance* s = it == longer_.end() ? nullptr : it->second;
+        const int limit = s ? *s->maxTreatmentDays : L::kB2MaxTreatmentDays;
+        if (*r.treatmentDays > limit)
+            add("R05", r.book, i,
+                "Tratamento de " + std::to_string(*r.treatmentDays) + " dias (máximo " +
+                    std::to_string(limit) + (s ? ", " + lowerAscii(s->name) : std::string()) + ")");
+    }
+
+    // R09: the daily dose of the row's substance in its formula, summed over the formula's
+    // components of that substance: quantity per unit x units made / days of treatment.
+    void dailyDose(const ReviewRow& r, long i) {
+        const ControlledSubstance* s = rowSubstance(r.book);
+        if (!s)
+            return;
+        const std::string name = s->name;
+        auto notChecked = [&](const std::string& why) {
+            add("R09", r.book, i, "Dose diária de " + name + " não verificada: " + why);
+        };
+        if (!r.formula) {
+            notChecked("fórmula não encontrada");
+            return;
+        }
+        std::vector<std::string> missing;
+        double perUnit = 0;
+        bool found = false;
+        for (const ReviewComponent& c : r.formula->components) {
+            if (!sameSubstance(c, s))
+                continue;
+            found = true;
+            if (!c.perUnit || *c.perUnit <= 0) {
+                missing.push_back(c.perUnit
+                                      ? "quantidade por unidade " +
+                                            cp1252ToUtf8(figureText(*c.perUnit)) + ", não positiva"
+                                      : "quantidade por unidade não informada");
+            } else if (const auto mg = inMilligrams(*c.perUnit, c.unit)) {
+                perUnit += *mg;
+            } else {
+                missing.push_back("unidade \"" + cp1252ToUtf8(trimmed(c.unit)) +
+                                  "\" não é g, mg nem mcg");
+            }
+        }
+        if (!found)
+            missing.push_back("componente não encontrado na fórmula");
+        const auto& units = r.formula->units;
+        if (!units || *units <= 0)
+            missing.push_back(units ? "quantidade de unidades da fórmula " +
+                                          std::to_string(*units) + ", não positiva"
+                                    : "quantidade de unidades da fórmula não informada");
+        if (!r.treatmentDays || *r.treatmentDays <= 0)
+            missing.push_back(r.treatmentDays
+                                  ? "dias de tratamento " + std::to_string(*r.treatmentDays) +
+                                        ", não positivo"
+                                  : "dias de tratamento não informados");
+        if (!missing.empty()) {
+            std::string why;
+            for (const std::string& m : missing)
+                if (why.find(m) == std::string::npos)
+                    why += (why.empty() ? "" : "; ") + m;
+            notChecked(why);
+            return;
+        }
+        // Rounded to the thousandth of a mg, as printed: 0,015 g is 15 mg, not 15,000000002.
+        const double dose =
+            std::round(perUnit * double(*units) / double(*r.treatmentDays) * 1000) / 1000;
+        if (dose > s->ddrMgPerDay)
+            add("R09", r.book, i,
+                name + " " + cp1252ToUtf8(figureText(dose)) + " mg/dia (DDR " +
+                    cp1252ToUtf8(figureText(s->ddrMgPerDay)) + " mg/dia): " +
+                    cp1252ToUtf8(figureText(std::round(perUnit * 1000) / 1000)) + " mg × " +
+                    std::to_string(*units) + " " + cp1252ToUtf8(leftOf(r.formula->form, 3)) +
+                    " em " + std::to_string(*r.treatmentDays) + " dias");
+    }
+
+    // R10: a compounded formula carrying a substance no formula may carry, whatever its dose.
+    void compounding(const ReviewRow& r, long i) {
+        const ControlledSubstance* s = rowSubstance(r.book);
+        if (s && s->mayNotBeCompounded)
+            add("R10", r.book, i,
+                std::string(s->name) + " em fórmula manipulada: manipulação vedada pela RDC nº "
+                                       "50/2014");
+    }
+
     // The prescriber belongs to the order: said once, at the order's first row.
     void prescriber(const ReviewRow& r, long i) {
         if (!r.orderFound || !checkedOrders_.insert(orderKey(r.book)).second)
@@ -131,8 +267,8 @@ private:
                 for (const char* c : allowed)
                     list += (list.empty() ? "" : ", ") + std::string(c);
                 add("R06", r.book, i,
-                    "Conselho " + cp1252ToUtf8(council) + " não prescreve a lista \"A\" (" + list +
-                        ")");
+                    "Conselho " + cp1252ToUtf8(council) + " não prescreve " +
+                        (b2_ ? "a NRB2" : "a lista \"A\"") + " (" + list + ")");
             }
         }
         if (blank(r.councilState))
@@ -216,6 +352,8 @@ private:
 
     const ReviewHeader& header_;
     const std::vector<ReviewRow>& rows_;
+    const bool b2_;
+    std::map<std::string, const ControlledSubstance*> longer_; // by formula or item key
     std::vector<Finding> findings_;
     std::set<std::string> seen_;
     std::set<std::string> checkedOrders_;
@@ -223,8 +361,9 @@ private:
 
 } // namespace
 
-std::vector<Finding> reviewBook(const ReviewHeader& header, const std::vector<ReviewRow>& rows) {
-    return Review(header, rows).run();
+std::vector<Finding> reviewBook(const ReviewHeader& header, const std::vector<ReviewRow>& rows,
+                                ReviewRules set) {
+    return Review(header, rows, set).run();
 }
 
 std::optional<double> quantityValue(const std::string& text) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "book/BookKind.h"
 #include "common/Dates.h"
 #include "data/tables/BookRow.h"
 #include "data/tables/EarlierNotifications.h"
+#include "data/tables/ReviewSources.h" // ReviewFormula
 
 #include <optional>
 #include <string>
@@ -21,6 +23,7 @@ struct ReviewRow {
     std::optional<std::string> councilState; // PEDIDOS.UFCONSELHO
     std::optional<long long> treatmentDays;  // PEDIFORM / ITENS.QUANTIDADEDIAS
     std::vector<EarlierUse> earlierUses;     // its number on orders before the month (R08)
+    std::optional<ReviewFormula> formula;    // read for the B2 rules only; none for an item
 };
 
 // What the book's header carries, from the pharmacy's registration row.
@@ -45,11 +48,13 @@ struct Finding {
     bool operator==(const Finding&) const = default;
 };
 
-// The review of a prepared book. Findings come grouped by rule, in the rules' order, and
-// within a rule in the order of the book. A rule whose source value is missing says
-// nothing (the consistency report names what is missing), and one finding stands for all
-// the rows of a formula (R01, R02, R04, R05) or of an order (R03, R06).
-std::vector<Finding> reviewBook(const ReviewHeader& header, const std::vector<ReviewRow>& rows);
+// The review of a prepared book by the rules of its notification (regulatoryRules(set)).
+// Findings come grouped by rule, in the rules' order, and within a rule in the order of the
+// book. A rule whose source value is missing says nothing (the consistency report names what
+// is missing), except R09, which says why a dose could not be checked; one finding stands
+// for all the rows of a formula (R01, R02, R04, R05, R09, R10) or of an order (R03, R06).
+std::vector<Finding> reviewBook(const ReviewHeader& header, const std::vector<ReviewRow>& rows,
+                                ReviewRules set = ReviewRules::NotificationA);
 
 // The numeric part at the start of a quantity text ("60 CAP", "1,5 cx", ",5 cx"), read with
 // the regional decimal separator; nullopt when the text starts with no number.

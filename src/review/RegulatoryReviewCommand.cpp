@@ -23,13 +23,14 @@ ReportValue dateValue(const std::optional<Date>& d) {
 } // namespace
 
 RegulatoryReviewResult reviewReadBy(BookContext& ctx,
-                                    const std::function<ReviewInput(fb::Transaction&)>& read) {
+                                    const std::function<ReviewInput(fb::Transaction&)>& read,
+                                    ReviewRules set) {
     RegulatoryReviewResult result;
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     result.input = read(tx);
     tx.commit();
-    result.rules.assign(regulatoryRules().begin(), regulatoryRules().end());
-    result.findings = reviewBook(result.input.header, result.input.rows);
+    result.findings = reviewBook(result.input.header, result.input.rows, set);
+    result.rules = regulatoryRules(set);
     return result;
 }
 

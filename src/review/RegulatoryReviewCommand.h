@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegulatoryReview.h"
+#include "RegulatoryRules.h"
 #include "ReviewSource.h"
 #include "RuleSummary.h"
 #include "book/BookContext.h"
@@ -16,6 +17,8 @@ namespace rmnra {
 // existed lacks it; the report module then takes the layout shipped with the program.
 inline constexpr const char* kReviewReport = "rptRevisaoSanitaria";
 
+// The review's input, its findings and the rules it applied (in their order), which the
+// report's summary lists.
 struct RegulatoryReviewResult {
     ReviewInput input;
     // The rules the review applied, in its order: the report's summary lists exactly these.
@@ -31,10 +34,11 @@ RegulatoryReviewResult runRegulatoryReview(BookContext& ctx);
 // configured order, so the count after "Preparar Livro" does not read the book again.
 RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, std::vector<BookRow> book);
 
-// The review over the input `read` gets in one read-only transaction of its own; the commands
-// above differ only in how they read it.
+// The review over the input `read` gets in one read-only transaction of its own, by the rules
+// of `set`; the commands above differ only in how they read it.
 RegulatoryReviewResult reviewReadBy(BookContext& ctx,
-                                    const std::function<ReviewInput(fb::Transaction&)>& read);
+                                    const std::function<ReviewInput(fb::Transaction&)>& read,
+                                    ReviewRules set = ReviewRules::NotificationA);
 
 // "Revisão Sanitária": the review as the report "rptRevisaoSanitaria".
 ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "book/BookKind.h"         // ReviewRules
 #include "data/tables/MonthData.h" // Period
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace rmnra {
 
@@ -24,7 +27,44 @@ struct RegulatoryLimits {
     // A notification stays with the pharmacy that dispensed it: the review looks for the
     // book's numbers on the orders of this many calendar months before the book's month.
     static constexpr int kEarlierDispensationMonths = 12;
+
+    // A B2 notification (NRB2) is valid for this many days from its issue, in the whole
+    // country (RDC 58/2007 as amended by RDC 689/2022, as reported).
+    static constexpr int kB2ValidityDays = 30;
+    // One NRB2 covers at most this many days of treatment, unless its substance allows more
+    // (sibutramine: ControlledSubstance::maxTreatmentDays).
+    static constexpr int kB2MaxTreatmentDays = 30;
 };
+
+// A substance of list "B2" the review knows: how the DCB names it (codes and the name as a
+// whole word), the Dose Diária Recomendada, whether it may be compounded at all, a longer
+// treatment its notification may cover, and where each figure comes from.
+struct ControlledSubstance {
+    const char* name;                    // as a finding names it: "Sibutramina"
+    const char* dcbWord;                 // the word sought in a name, plain lower case
+    std::vector<std::string> dcbCodes;   // the DCB list's codes of the substance and its salts
+    double ddrMgPerDay;                  // the Dose Diária Recomendada, in mg per day
+    bool mayNotBeCompounded;             // no compounded formula may carry it
+    std::optional<int> maxTreatmentDays; // a notification carrying it covers this many days
+    const char* sources;                 // where the codes and figures come from
+};
+
+// The anorexigenics of list "B2", in the order the README lists them.
+const std::vector<ControlledSubstance>& b2Substances();
+
+// The substance a DCB code names (spaces around it ignored), else the first whose name is a
+// whole word of one of `names` (Windows-1252, any case, accents ignored); nullptr for none.
+const ControlledSubstance* substanceNamed(const std::string& dcbCode,
+                                          const std::vector<std::string>& names);
+
+// Whether `word` (plain lower-case letters) is a whole word of `text` (Windows-1252), case
+// and accents ignored: "sibutramina" is one of "CLORIDRATO DE SIBUTRAMINA", not of
+// "SIBUTRAMINAS".
+bool containsWord(const std::string& text, const std::string& word);
+
+// A figure as the review's texts print it: at most three decimals, no trailing zeros, the
+// regional decimal separator ("15", "2,5", "0,125").
+std::string figureText(double value);
 
 // The orders an earlier dispensation is looked for in: from the same day
 // kEarlierDispensationMonths months before the month's first day up to the day before it
@@ -32,18 +72,21 @@ struct RegulatoryLimits {
 Period earlierDispensationWindow(const Period& month);
 
 // One rule of the regulatory review: its code, a short text and the legal basis it rests on
-// (Windows-1252). A new rule is one more entry of regulatoryRules() and one more check in
-// the review.
+// (Windows-1252). A new rule is one more entry of its set and one more check in the review.
 struct RegulatoryRule {
     std::string code;
     std::string text;
     std::string basis;
+
+    bool operator==(const RegulatoryRule&) const = default;
 };
 
-// Every rule, in the order the review reports them.
-const std::array<RegulatoryRule, 8>& regulatoryRules();
+// Every rule of a notification's set, in the order the review reports them: R01-R08 for the
+// Notificação de Receita "A"; R01-R10 for the "B2", whose texts and bases name the NRB2.
+const std::vector<RegulatoryRule>& regulatoryRules(ReviewRules set = ReviewRules::NotificationA);
 
-// The rule of a code; throws std::out_of_range for an unknown code.
-const RegulatoryRule& regulatoryRule(const std::string& code);
+// The rule of a code in a set; throws std::out_of_range for an unknown code.
+const RegulatoryRule& regulatoryRule(const std::string& code,
+                                     ReviewRules set = ReviewRules::NotificationA);
 
 } // namespace rmnra

@@ -15,24 +15,31 @@
 namespace rmnra {
 namespace {
 
+// The number of the formula a book row came from: NFORMULA holds the formula's first two
+// digits, so a cut number is taken when one formula alone begins with them.
+std::optional<long long> formulaNumber(const OrderSource& o, const BookRow& row) {
+    const auto n = integerOf(row.NFORMULA);
+    if (!n)
+        return std::nullopt;
+    if (o.formulaDays.count(*n))
+        return *n;
+    std::optional<long long> match;
+    int matches = 0;
+    for (const auto& [number, days] : o.formulaDays)
+        if (cutTo(std::to_string(number), 2) == row.NFORMULA) {
+            match = number;
+            ++matches;
+        }
+    return matches == 1 ? match : std::nullopt;
+}
+
 // The treatment days of the formula or item a book row came from. An order with formulas
-// gave rows for its formulas only (NFORMULA holds the formula's first two digits); an
-// order without gave rows for its items (MEDICAMENTO holds the item's first 40 characters).
+// gave rows for its formulas only; an order without gave rows for its items (MEDICAMENTO
+// holds the item's first 40 characters).
 std::optional<long long> treatmentDays(const OrderSource& o, const BookRow& row) {
     if (!o.formulaDays.empty()) {
-        const auto n = integerOf(row.NFORMULA);
-        if (!n)
-            return std::nullopt;
-        if (auto it = o.formulaDays.find(*n); it != o.formulaDays.end())
-            return it->second;
-        std::optional<long long> match;
-        int matches = 0;
-        for (const auto& [number, days] : o.formulaDays)
-            if (cutTo(std::to_string(number), 2) == row.NFORMULA) {
-                match = days;
-                ++matches;
-            }
-        return matches == 1 ? match : std::nullopt;
+        const auto n = formulaNumber(o, row);
+        return n ? o.formulaDays.at(*n) : std::nullopt;
     }
     const OrderSource::Item* byName = nullptr;
     for (const auto& item : o.items) {
@@ -114,6 +121,10 @@ ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vec
         row.councilState = o.councilState;
         if (o.found)
             row.treatmentDays = treatmentDays(o, b);
+        if (!o.formulas.empty())
+            if (const auto n = formulaNumber(o, b))
+                if (auto f = o.formulas.find(*n); f != o.formulas.end())
+                    row.formula = f->second;
         if (auto e = earlier.find(withoutOuterSpaces(b.NUMERONOTIFICACAO)); e != earlier.end())
             row.earlierUses = e->second;
         row.book = std::move(b);
@@ -131,12 +142,16 @@ ReviewInput readReviewInputOf(fb::Transaction& tx, const std::string& cnpj,
 }
 
 ReviewInput readUnstoredReviewInput(fb::Transaction& tx, const std::string& cnpj,
-                                    std::vector<BookRow> book, const std::string& listPrefix) {
+                                    std::vector<BookRow> book, const std::string& listPrefix,
+                                    ReviewRules rules) {
     std::vector<std::pair<std::string, std::string>> keys;
     keys.reserve(book.size());
     for (const BookRow& b : book)
         keys.emplace_back(b.ESTACAO, b.NPEDIDO);
-    const OrderSources orders = readOrderSourcesOf(tx, keys);
+    // Only the B2 rules weigh doses: the formulas' components are read for them alone.
+    const OrderSources orders = readOrderSourcesOf(
+        tx, keys,
+        rules == ReviewRules::NotificationB2 ? SourceDetail::Doses : SourceDetail::Orders);
     return reviewInputOf(tx, cnpj, std::move(book), orders, listPrefix);
 }
 

@@ -37,8 +37,10 @@ ReviewInput readReviewInputOf(fb::Transaction& transaction, const std::string& c
                               const std::string& listPrefix = kListAPrefix);
 
 // The same for rows of a book that is not stored (the list "B2" book): the orders are
-// joined over the rows' own (readOrderSourcesOf), not over the stored book's.
+// joined over the rows' own (readOrderSourcesOf), not over the stored book's; for the B2
+// rules each formula row also gets its formula's units and components (ReviewRow::formula).
 ReviewInput readUnstoredReviewInput(fb::Transaction& transaction, const std::string& cnpj,
-                                    std::vector<BookRow> book, const std::string& listPrefix);
+                                    std::vector<BookRow> book, const std::string& listPrefix,
+                                    ReviewRules rules = ReviewRules::NotificationB2);
 
 } // namespace rmnra

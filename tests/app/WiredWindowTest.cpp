@@ -212,7 +212,7 @@ TEST_F(WiredWindowTest, EveryMenuItemReachesItsCommand) {
     choose("Formatar Descrição do DCB");
     ASSERT_FALSE(progress.shown.empty());
     EXPECT_EQ(progress.shown.front(), QRect(275, 54, 205, 180));
-    EXPECT_EQ(text("select DESCRICAO from DCB where DCB = ?", {"06093"}), "Sulfato de morfina");
+    EXPECT_EQ(text("select DESCRICAO from DCB where DCB = ?", {"06114"}), "Sulfato de morfina");
     EXPECT_EQ(sink.messages, QStringList{"Procedimento concluído com sucesso!!!"});
 
     choose("Sair");

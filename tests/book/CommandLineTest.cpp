@@ -199,13 +199,14 @@ TEST_F(CommandLineTest, ListB2BookIsPreparedReviewedAndNeverStored) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(fileText(pdf).substr(0, 5), "%PDF-");
     // The B2 consistency lines (the demo's formula without its prescribed count), then the
-    // review's count: the notification dispensed after its 30 days.
+    // review's count: the notification dispensed after its 30 days, the sibutramine above
+    // its daily dose and the femproporex formula.
     EXPECT_EQ(r.out, "RELATÓRIO DE ERROS DE CONSISTÊNCIA\n"
                      "==================================\n"
                      "  \n"
                      "01.5103.1 \"Qde. Caps. Prescrita\" não informada: o livro mostra "
                      "30, que não foi gravado.\n"
-                     "Revisão Sanitária: 1 pendência\n");
+                     "Revisão Sanitária: 3 pendências\n");
     EXPECT_EQ(fileText(suite_ + "DM.RMNRB2.TXT"),
               "RELATÓRIO DE ERROS DE CONSISTÊNCIA\r\n==================================\r\n"
               "  \r\n01.5103.1 \"Qde. Caps. Prescrita\" não informada: o livro mostra 30, "
@@ -219,9 +220,15 @@ TEST_F(CommandLineTest, ListB2BookIsPreparedReviewedAndNeverStored) {
 
     Outcome review = run("review --user DEMO --lista B2");
     ASSERT_EQ(review.status, 0);
+    // By the B2 rules: the sibutramine formula of 60 days within its daily dose says nothing.
     EXPECT_EQ(review.out, "R01 01.5102.1 Pedido de 16/10/2026, 45 dias após a "
                           "prescrição de 01/09/2026\n"
-                          "Revisão Sanitária: 1 pendência\n");
+                          "R09 01.5105.1 Sibutramina 30 mg/dia (DDR 15 mg/dia): 15 mg × 60 Cáp "
+                          "em 30 dias\n"
+                          "R10 01.5106.1 Femproporex em fórmula manipulada: manipulação vedada "
+                          "pela RDC nº 50/2014\n"
+                          "Revisão Sanitária: 3 pendências\n");
+    EXPECT_EQ(run("review --user DEMO --lista B2 --strict").status, 3);
     const std::string bookPdf = dir_->folder() + "b2-book.pdf";
     EXPECT_EQ(run("book --user DEMO --lista B2 --pdf " + bookPdf).status, 0);
     EXPECT_EQ(fileText(bookPdf).substr(0, 5), "%PDF-");

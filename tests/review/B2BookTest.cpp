@@ -68,6 +68,8 @@ protected:
         // Prescribed by physicians of the state: only the dates give findings.
         test::execute(db.main(),
                       "update PEDIDOS set CONSELHOPROFISSIONAL = 'CRM', UFCONSELHO = 'SP'");
+        // One capsule a day: within sibutramine's daily dose and its 60 days.
+        test::execute(db.main(), "update PEDIFORM set QUANTIDADEDIAS = QDECAPSULAS");
     }
 
     BookContext context() { return BookContext{db.main(), kCnpj, "", ui}; }

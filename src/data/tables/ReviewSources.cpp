@@ -2,6 +2,7 @@
 
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/MonthData.h" // kCatalogueCodeWidth
 
 #include <algorithm>
 
@@ -46,7 +47,8 @@ bool isWholeNumber(const std::string& text) {
 }
 
 void readSources(fb::Transaction& tx, const std::string& books,
-                 const std::vector<fb::Value>& params, OrderSources& sources);
+                 const std::vector<fb::Value>& params, OrderSources& sources,
+                 SourceDetail detail = SourceDetail::Orders);
 
 } // namespace
 
@@ -57,7 +59,8 @@ OrderSources readOrderSources(fb::Transaction& tx, const std::string& cnpj) {
 }
 
 OrderSources readOrderSourcesOf(fb::Transaction& tx,
-                                const std::vector<std::pair<std::string, std::string>>& orders) {
+                                const std::vector<std::pair<std::string, std::string>>& orders,
+                                SourceDetail detail) {
     std::vector<std::pair<std::string, std::string>> keys = orders;
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -74,7 +77,7 @@ OrderSources readOrderSourcesOf(fb::Transaction& tx,
                                ? fb::Value(static_cast<std::int64_t>(std::stoll(number)))
                                : fb::Value()});
         }
-        readSources(tx, heldOrders(n), params, sources);
+        readSources(tx, heldOrders(n), params, sources, detail);
     }
     return sources;
 }
@@ -82,7 +85,8 @@ OrderSources readOrderSourcesOf(fb::Transaction& tx,
 namespace {
 
 void readSources(fb::Transaction& tx, const std::string& books,
-                 const std::vector<fb::Value>& params, OrderSources& sources) {
+                 const std::vector<fb::Value>& params, OrderSources& sources, SourceDetail detail) {
+    const bool doses = detail == SourceDetail::Doses;
     auto keyOf = [](const fb::Row& r) { return std::pair(r[0].textOr(), r[1].textOr()); };
     for (const fb::Row& r :
          tx.query("SELECT b.ESTACAO, b.NPEDIDO, p.DATAPEDIDO, p.CONSELHOPROFISSIONAL, "
@@ -99,14 +103,45 @@ void readSources(fb::Transaction& tx, const std::string& books,
         o.council = optionalText(r[3]);
         o.councilState = optionalText(r[4]);
     }
-    for (const fb::Row& r : tx.query("SELECT b.ESTACAO, b.NPEDIDO, f.NFORMULA, f.QUANTIDADEDIAS "
-                                     "FROM " +
-                                         books +
-                                         " JOIN PEDIFORM f ON f.ESTACAO = b.ESTACAO AND "
-                                         "f.NPEDIDO = b.N",
-                                     params))
-        if (auto it = sources.find(keyOf(r)); it != sources.end())
-            it->second.formulaDays[r[2].integerOr()] = optionalInteger(r[3]);
+    // The formulas; for the doses, in the same query, each with every component (none: one
+    // row of NULLs) and the DCB code and name its catalogue entry gives (looked up by the
+    // code's first characters, as the book looks it up), so the doses cost no round trip.
+    const std::string formulas =
+        doses ? "SELECT b.ESTACAO, b.NPEDIDO, f.NFORMULA, f.QUANTIDADEDIAS, f.QDECAPSULAS, "
+                "f.FORMAFARMA, c.COMPONENTE, c.QDEDIG, c.UNIDDIG, c.DCB, m.DCB, d.DESCRICAO "
+                "FROM " +
+                    books +
+                    " JOIN PEDIFORM f ON f.ESTACAO = b.ESTACAO AND f.NPEDIDO = b.N "
+                    "LEFT JOIN COMPEDID c ON c.ESTACAO = f.ESTACAO AND c.NPEDIDO = f.NPEDIDO "
+                    "AND c.NFORMULA = f.NFORMULA "
+                    "LEFT JOIN COMPONEN m ON m.CODIGO = SUBSTRING(c.CODIGOCOMP FROM 1 FOR " +
+                    std::to_string(kCatalogueCodeWidth) +
+                    ") LEFT JOIN DCB d ON d.DCB = m.DCB "
+                    "ORDER BY b.ESTACAO, b.NPEDIDO, f.NFORMULA, c.ORDEM, c.COMPONENTE"
+              : "SELECT b.ESTACAO, b.NPEDIDO, f.NFORMULA, f.QUANTIDADEDIAS FROM " + books +
+                    " JOIN PEDIFORM f ON f.ESTACAO = b.ESTACAO AND f.NPEDIDO = b.N";
+    for (const fb::Row& r : tx.query(formulas, params)) {
+        auto it = sources.find(keyOf(r));
+        if (it == sources.end())
+            continue;
+        it->second.formulaDays[r[2].integerOr()] = optionalInteger(r[3]);
+        if (!doses)
+            continue;
+        ReviewFormula& f = it->second.formulas[r[2].integerOr()];
+        f.units = optionalInteger(r[4]);
+        f.form = r[5].textOr();
+        if (r[6].isNull())
+            continue;
+        ReviewComponent c;
+        c.name = r[6].textOr();
+        if (!r[7].isNull())
+            c.perUnit = r[7].realOr();
+        c.unit = r[8].textOr();
+        c.lineDcb = r[9].textOr();
+        c.catalogueDcb = r[10].textOr();
+        c.dcbName = r[11].textOr();
+        f.components.push_back(std::move(c));
+    }
     // Items only of orders without formulas: an order with formulas gave rows for those alone.
     for (const fb::Row& r :
          tx.query("SELECT b.ESTACAO, b.NPEDIDO, i.DESCRICAO, i.NUMERONOTIFICACAO, "
