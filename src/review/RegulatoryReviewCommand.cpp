@@ -23,7 +23,9 @@ ReportValue dateValue(const std::optional<Date>& d) {
 
 } // namespace
 
-RegulatoryReviewResult reviewReadBy(BookContext& ctx,
+// The kind's rules (BookKind::reviewRules) pick the rules the review applies; the list "B2"
+// book is reviewed by the list "A" book's rules for now.
+RegulatoryReviewResult reviewReadBy(BookContext& ctx, [[maybe_unused]] const BookKind& kind,
                                     const std::function<ReviewInput(fb::Transaction&)>& read) {
     RegulatoryReviewResult result;
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
@@ -33,18 +35,23 @@ RegulatoryReviewResult reviewReadBy(BookContext& ctx,
     return result;
 }
 
-RegulatoryReviewResult runRegulatoryReview(BookContext& ctx) {
-    return reviewReadBy(
-        ctx, [&](fb::Transaction& tx) { return readReviewInput(tx, ctx.cnpj, ctx.bookOrdering); });
+RegulatoryReviewResult runRegulatoryReview(BookContext& ctx, const BookKind& kind) {
+    return reviewReadBy(ctx, kind, [&](fb::Transaction& tx) {
+        return readReviewInput(tx, ctx.cnpj, ctx.bookOrdering, kind);
+    });
 }
 
-RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, std::vector<BookRow> book) {
-    return reviewReadBy(
-        ctx, [&](fb::Transaction& tx) { return readReviewInputOf(tx, ctx.cnpj, std::move(book)); });
+RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, const BookKind& kind,
+                                             std::vector<BookRow> book) {
+    return reviewReadBy(ctx, kind, [&](fb::Transaction& tx) {
+        return readReviewInputOf(tx, ctx.cnpj, std::move(book), kind);
+    });
 }
 
-ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review) {
-    return {kReviewReport, reviewReportData(review)};
+ReportRun regulatoryReviewReport(const BookKind& kind, const RegulatoryReviewResult& review) {
+    ReportRun run{kind.reviewReport, reviewReportData(review)};
+    run.data.fileStem = kind.reviewFileStem;
+    return run;
 }
 
 std::optional<Date> filingDeadline(const std::string& mes, const std::string& exercicio) {
@@ -117,6 +124,7 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
     data.bind({kReviewRulesSource}, std::move(rules));
     data.bind({kReviewFindingsSource}, std::move(rows));
     data.detail = kReviewFindingsSource;
+    data.shippedLayoutServes = true;
     return data;
 }
 

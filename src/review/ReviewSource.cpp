@@ -74,11 +74,11 @@ std::map<std::string, std::vector<EarlierUse>> earlierUsesByNumber(fb::Transacti
 } // namespace
 
 ReviewInput readReviewInput(fb::Transaction& tx, const std::string& cnpj,
-                            const std::string& bookOrdering, const std::string& listPrefix) {
+                            const std::string& bookOrdering, const BookKind& kind) {
     // Every column, in the book's own statement: rows that tie on the configured order come
     // in the server's order, which depends on what the statement carries; a narrower select
     // could order them differently from the book the pharmacist sees.
-    return readReviewInputOf(tx, cnpj, readBookRows(tx, cnpj, bookOrdering), listPrefix);
+    return readReviewInputOf(tx, cnpj, readBookRows(tx, cnpj, bookOrdering), kind);
 }
 
 namespace {
@@ -125,19 +125,17 @@ ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vec
 } // namespace
 
 ReviewInput readReviewInputOf(fb::Transaction& tx, const std::string& cnpj,
-                              std::vector<BookRow> book, const std::string& listPrefix) {
-    const OrderSources orders = readOrderSources(tx, cnpj);
-    return reviewInputOf(tx, cnpj, std::move(book), orders, listPrefix);
-}
-
-ReviewInput readUnstoredReviewInput(fb::Transaction& tx, const std::string& cnpj,
-                                    std::vector<BookRow> book, const std::string& listPrefix) {
+                              std::vector<BookRow> book, const BookKind& kind) {
+    if (kind.stored) {
+        const OrderSources orders = readOrderSources(tx, cnpj);
+        return reviewInputOf(tx, cnpj, std::move(book), orders, kind.listPrefix);
+    }
     std::vector<std::pair<std::string, std::string>> keys;
     keys.reserve(book.size());
     for (const BookRow& b : book)
         keys.emplace_back(b.ESTACAO, b.NPEDIDO);
     const OrderSources orders = readOrderSourcesOf(tx, keys);
-    return reviewInputOf(tx, cnpj, std::move(book), orders, listPrefix);
+    return reviewInputOf(tx, cnpj, std::move(book), orders, kind.listPrefix);
 }
 
 } // namespace rmnra

@@ -11,7 +11,7 @@
 #include "common/Cp1252Literal.h"
 #include "common/RegionalSettings.h"
 #include "data/tables/BookTable.h"
-#include "review/B2Review.h"
+#include "review/RegulatoryReviewCommand.h"
 #include "support/FirebirdFixture.h"
 
 #include <cstdlib>
@@ -92,9 +92,9 @@ TEST_F(B2BookTest, HoldsTheB2RowsAloneAndWritesNothing) {
     ASSERT_EQ(aBook.size(), 1u);
     EXPECT_EQ(aBook[0].DCB, "D02"); // fenobarbital alone: no B2, no B1
     const auto formulasBefore = formulas();
-    const std::string aReport = fileBytes(inconsistencyReportPath());
+    const std::string aReport = fileBytes(consistencyReportPath(bookKindA()));
 
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
     std::vector<std::string> keys;
     for (const BookRow& r : prepared->rows)
@@ -108,29 +108,29 @@ TEST_F(B2BookTest, HoldsTheB2RowsAloneAndWritesNothing) {
     // the list "A" book's consistency report as it was.
     EXPECT_EQ(storedBook(), aBook);
     EXPECT_EQ(formulas(), formulasBefore);
-    EXPECT_EQ(fileBytes(inconsistencyReportPath()), aReport);
+    EXPECT_EQ(fileBytes(consistencyReportPath(bookKindA())), aReport);
 
     // The B2 consistency report names the formula whose count was not written.
     const std::vector<std::string> expected = {
         "RELATÓRIO DE ERROS DE CONSISTÊNCIA"_cp1252, std::string(34, '='), "  ",
         *utf8ToCp1252("01.2.1 \"Qde. Caps. Prescrita\" não informada: o livro mostra 60, que "
                       "não foi gravado.")};
-    EXPECT_EQ(readReportFile(b2InconsistencyReportPath()), expected);
+    EXPECT_EQ(readReportFile(consistencyReportPath(bookKindB2())), expected);
     EXPECT_EQ(prepared->check.lines, expected);
     ASSERT_FALSE(ui.inconsistencyPanels.empty());
     EXPECT_EQ(ui.inconsistencyPanels.back(), expected);
 
     // Its report reads its own sources.
-    EXPECT_EQ(prepared->officialBook.name, kB2OfficialReport);
+    EXPECT_EQ(prepared->officialBook.name, "rptOficialB2");
     EXPECT_EQ(prepared->officialBook.data.at("LIVROB2").rows, bookReportTable(prepared->rows).rows);
     EXPECT_EQ(prepared->officialBook.data.at("DADOSGER").rows.size(), 1u);
 }
 
 TEST_F(B2BookTest, ReviewFindsTheExpiredB2Notification) {
     BookContext ctx = context();
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
-    const RegulatoryReviewResult review = runB2RegulatoryReview(ctx, prepared->rows);
+    const RegulatoryReviewResult review = runRegulatoryReviewOf(ctx, bookKindB2(), prepared->rows);
     std::vector<std::string> rowFindings;
     for (const Finding& f : review.findings)
         if (f.code != "R07") // the fixture's registration is a bare one
@@ -139,16 +139,16 @@ TEST_F(B2BookTest, ReviewFindsTheExpiredB2Notification) {
     // Every row was joined back to its order, though the book is not stored.
     for (const ReviewRow& r : review.input.rows)
         EXPECT_TRUE(r.orderFound) << r.book.NPEDIDO;
-    EXPECT_EQ(b2RegulatoryReviewReport(review).name, kB2ReviewReport);
+    EXPECT_EQ(regulatoryReviewReport(bookKindB2(), review).name, "rptRevisaoSanitariaB2");
 }
 
 TEST_F(B2BookTest, AMonthWithoutB2RowsPrintsTheBookWithoutMovement) {
     test::execute(db.main(), "update COMPONEN set LISTA = 'A3' where LISTA = 'B2'");
     BookContext ctx = context();
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
     EXPECT_TRUE(prepared->rows.empty());
-    EXPECT_EQ(prepared->officialBook.name, kB2NoMovementReport);
+    EXPECT_EQ(prepared->officialBook.name, "rptOficialB2SemMovimentacao");
     EXPECT_EQ(prepared->officialBook.data.at("LIVROB2").rows.size(), 1u);
     EXPECT_TRUE(storedBook().empty());
 }

@@ -3,6 +3,8 @@
 #include "common/ReportData.h"
 #include "common/UserInterface.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,7 +12,8 @@
 
 namespace rmnra {
 class Session;
-}
+class PreparedBooks;
+} // namespace rmnra
 
 namespace rmnra::ui {
 class FormRelatAdministrativo;
@@ -90,10 +93,16 @@ struct Subcommand {
     ListOption list = ListOption::Refused;
 };
 
-// What a command does below the window, over the session and the user interface it is
-// given; the report it ends in, for the caller to run (nothing: none, or it refused with its
-// message shown).
-using CommandWork = std::optional<ReportRun> (*)(Session& session, UserInterface& ui);
+// What a command does below the window, over the session, the books this run prepared and
+// the user interface it is given; the report it ends in, for the caller to run (nothing:
+// none, or it refused with its message shown).
+using CommandWork = std::optional<ReportRun> (*)(Session& session, PreparedBooks& books,
+                                                 UserInterface& ui);
+// What a command that prepares a book does below the window: the book prepared, its official
+// book handed to `show`, then the review's findings counted; nothing when it refused.
+using PreparationWork =
+    std::optional<size_t> (*)(Session& session, PreparedBooks& books, UserInterface& ui,
+                              const std::function<void(const ReportRun&)>& show);
 
 // One command: how the window shows it, what it does and how the command line reaches it.
 // The window makes one QAction per command with a place and shares it between the menu, the
@@ -111,7 +120,8 @@ struct CommandSpec {
     std::optional<ToolbarButtonSpec> toolbar = std::nullopt;
     Enabling enabling = Enabling::Always;
     PanelPlace panel = PanelPlace::Unchanged;
-    CommandWork work = nullptr; // nullptr: the window's handler does it all
+    CommandWork work = nullptr;            // nullptr: the window's handler does it all
+    PreparationWork preparation = nullptr; // a book's preparation, instead of work
     Subcommand subcommand = {};
 };
 
