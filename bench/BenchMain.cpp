@@ -191,7 +191,7 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     // The regulatory review of the prepared book: one read of the book and three small
     // queries per order of the book, so the server's round trips show here.
     Stopwatch review;
-    const auto findings = runRegulatoryReview(ctx).findings;
+    const auto findings = runRegulatoryReview(ctx, bookKindA()).findings;
     r["review_s"] = fixed(review.lap(), 3);
     r["review_findings"] = std::to_string(findings.size());
     // R08's one query alone: the month's numbers against the history's qualifying rows.
@@ -201,7 +201,7 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
     Stopwatch earlier;
     const size_t uses =
-        readEarlierUses(tx, month, earlierDispensationWindow(month), kListAPrefix).size();
+        readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix).size();
     r["r08_query_s"] = fixed(earlier.lap(), 3);
     r["r08_earlier_uses"] = std::to_string(uses);
     tx.commit();
@@ -225,7 +225,8 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
         auto prepared = prepareBookOfPeriod(ctx, kSyntheticFirstDay, kSyntheticLastDay);
         if (!prepared)
             throw std::runtime_error("the preparation read no orders");
-        findings = runRegulatoryReviewOf(ctx, std::move(prepared->rows)).findings.size();
+        findings =
+            runRegulatoryReviewOf(ctx, bookKindA(), std::move(prepared->rows)).findings.size();
         prepare.push_back(watch.lap());
         prepareCpu.push_back(processCpuSeconds() - cpu);
         if (relay) {
@@ -234,7 +235,7 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
             relay->resetRequests();
         }
         Stopwatch reviewWatch;
-        if (runRegulatoryReview(ctx).findings.size() != findings)
+        if (runRegulatoryReview(ctx, bookKindA()).findings.size() != findings)
             throw std::runtime_error("the review of the stored book differs from the prepared one");
         review.push_back(reviewWatch.lap());
         if (relay) {
@@ -275,7 +276,7 @@ void measureReport(fb::Attachment& db, const std::string& folder, Results& r) {
     SilentUi ui;
     BookContext ctx{db, kSyntheticCnpj, "", ui};
     resetPeakResident();
-    const ReportData data = readBookReportData(ctx);
+    const ReportData data = readBookReportData(ctx, bookKindA());
     std::cerr << "  book data read: peak " << fixed(peakResidentMb(), 0) << " MB\n";
     std::vector<ReportTimes> runs;
     for (int i = 0; i < 3; ++i) {

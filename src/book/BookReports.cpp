@@ -36,15 +36,15 @@ std::vector<ReportValue> noMovementPlaceholder(const ReportTable& book, const st
     return row;
 }
 
-namespace {
-
-ReportData readStoredBookReportData(BookContext& ctx, const BookKind& kind) {
+ReportData readBookReportData(BookContext& ctx, const BookKind& kind) {
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     ReportTable registration = readRegistration(tx, ctx.cnpj);
     ReportTable book = bookReportTable(readBookRows(tx, ctx.cnpj, ctx.bookOrdering));
     tx.commit();
     return bookReportData(kind, std::move(registration), std::move(book));
 }
+
+namespace {
 
 ReportRun officialBook(BookContext& ctx, const BookKind& kind, ReportData data) {
     ReportTable& book = data.at(kind.bookSource);
@@ -57,7 +57,7 @@ ReportRun officialBook(BookContext& ctx, const BookKind& kind, ReportData data) 
 } // namespace
 
 ReportRun officialBookReport(BookContext& ctx, const BookKind& kind) {
-    return officialBook(ctx, kind, readStoredBookReportData(ctx, kind));
+    return officialBook(ctx, kind, readBookReportData(ctx, kind));
 }
 
 ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
@@ -70,7 +70,7 @@ ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
 }
 
 ReportRun detailedListingReport(BookContext& ctx, const BookKind& kind) {
-    ReportData data = readStoredBookReportData(ctx, kind);
+    ReportData data = readBookReportData(ctx, kind);
     data.fileStem = kind.detailFileStem;
     return {kind.detailReport, std::move(data)};
 }

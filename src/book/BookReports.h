@@ -23,6 +23,10 @@ std::optional<Date> monthOfRegistration(const ReportTable& registration);
 // registration's month, the kind's file stem and whether its layouts may be the shipped ones.
 ReportData bookReportData(const BookKind& kind, ReportTable registration, ReportTable book);
 
+// The stored book (of a stored kind) and the registration row, bound by bookReportData, read
+// in a transaction of their own that is over before any preview opens.
+ReportData readBookReportData(BookContext& ctx, const BookKind& kind);
+
 // The kind's official book on book rows in the configured order: its report (for the list
 // "A" book "rptOficial") on the rows, or, when there are none, its report without movement
 // ("rptOficialSemMovimentacao") on one placeholder row (DCB 0xA0, CNPJ the pharmacy's,
@@ -34,8 +38,7 @@ ReportData bookReportData(const BookKind& kind, ReportTable registration, Report
 ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
                                const std::vector<BookRow>& book);
 
-// The same on the stored book (of a stored kind), read with the registration row in a
-// transaction of its own that is over before any preview opens.
+// The same on the stored book (of a stored kind), read by readBookReportData.
 ReportRun officialBookReport(BookContext& ctx, const BookKind& kind);
 
 // "Detalhamento", the kind's detailed listing ("rptDetalha") on the stored book's rows

@@ -11,6 +11,7 @@
 #include "common/Cp1252Literal.h"
 #include "common/RegionalSettings.h"
 #include "data/tables/BookTable.h"
+#include "review/PreparedBooks.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "support/FirebirdFixture.h"
 
@@ -151,6 +152,33 @@ TEST_F(B2BookTest, AMonthWithoutB2RowsPrintsTheBookWithoutMovement) {
     EXPECT_EQ(prepared->officialBook.name, "rptOficialB2SemMovimentacao");
     EXPECT_EQ(prepared->officialBook.data.at("LIVROB2").rows.size(), 1u);
     EXPECT_TRUE(storedBook().empty());
+}
+
+// What the review of the book prepared last reads from memory: an unstored book's rows each
+// time, a stored book's once (the count right after its preparation), and a preparation that
+// refuses leaves the book prepared before it.
+TEST(PreparedBooks, HoldTheRowsTheReviewReadsFromMemory) {
+    PreparedBooks books;
+    EXPECT_EQ(&books.last(), &bookKindA()); // nothing prepared: the stored book
+    EXPECT_FALSE(books.rowsToCount());
+    BookRow row;
+    row.DCB = "D10";
+    books.preparing();
+    books.prepared(bookKindB2(), {row});
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(books.rowsToCount());
+        ASSERT_TRUE(books.rowsToReview());
+        EXPECT_EQ(books.rowsToReview()->size(), 1u);
+    }
+    books.preparing(); // and then refused
+    EXPECT_EQ(&books.last(), &bookKindB2());
+    EXPECT_TRUE(books.rowsToReview());
+
+    books.preparing();
+    books.prepared(bookKindA(), {row, row});
+    EXPECT_FALSE(books.rowsToReview()); // read back from the database
+    ASSERT_TRUE(books.rowsToCount());
+    EXPECT_FALSE(books.rowsToCount()); // handed over once
 }
 
 // The rows held in memory come in the order the stored book is read back in: a missing date
