@@ -45,11 +45,16 @@ TEST(BookRowRules, ListB2IsComparedAsListAsLetter) {
         const BookKind& book;
         bool qualifies;
     } cases[] = {
-        {"B2", bookKindB2(), true},  {"B2 anorex", bookKindB2(), true}, // only the first characters
-                                                                        // count
-        {"b2", bookKindB2(), false}, {"B1", bookKindB2(), false}, // clonazepam's list: neither book
-        {"B", bookKindB2(), false},  {"A", bookKindB2(), false},        {"B2", bookKindA(), false},
-        {"A3", bookKindA(), true},   {"B1", bookKindA(), false},
+        {"B2", bookKindB2(), true},
+        // Only the first characters count.
+        {"B2 anorex", bookKindB2(), true},
+        {"b2", bookKindB2(), false},
+        {"B1", bookKindB2(), false}, // clonazepam's list: neither book
+        {"B", bookKindB2(), false},
+        {"A", bookKindB2(), false},
+        {"B2", bookKindA(), false},
+        {"A3", bookKindA(), true},
+        {"B1", bookKindA(), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qualifies("C1", entry("C1", "S", c.lista), c.book), c.qualifies)
