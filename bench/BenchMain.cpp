@@ -19,7 +19,6 @@
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/EarlierNotifications.h"
-#include "review/B2Review.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
 #include "support/FirebirdServer.h"
@@ -193,7 +192,7 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     // The regulatory review of the prepared book: one read of the book and three small
     // queries per order of the book, so the server's round trips show here.
     Stopwatch review;
-    const auto findings = runRegulatoryReview(ctx).findings;
+    const auto findings = runRegulatoryReview(ctx, bookKindA()).findings;
     r["review_s"] = fixed(review.lap(), 3);
     r["review_findings"] = std::to_string(findings.size());
     // R08's one query alone: the month's numbers against the history's qualifying rows.
@@ -203,7 +202,7 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
     Stopwatch earlier;
     const size_t uses =
-        readEarlierUses(tx, month, earlierDispensationWindow(month), kListAPrefix).size();
+        readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix).size();
     r["r08_query_s"] = fixed(earlier.lap(), 3);
     r["r08_earlier_uses"] = std::to_string(uses);
     tx.commit();
@@ -227,7 +226,8 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
         auto prepared = prepareBookOfPeriod(ctx, kSyntheticFirstDay, kSyntheticLastDay);
         if (!prepared)
             throw std::runtime_error("the preparation read no orders");
-        findings = runRegulatoryReviewOf(ctx, std::move(prepared->rows)).findings.size();
+        findings =
+            runRegulatoryReviewOf(ctx, bookKindA(), std::move(prepared->rows)).findings.size();
         prepare.push_back(watch.lap());
         prepareCpu.push_back(processCpuSeconds() - cpu);
         if (relay) {
@@ -236,7 +236,7 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
             relay->resetRequests();
         }
         Stopwatch reviewWatch;
-        if (runRegulatoryReview(ctx).findings.size() != findings)
+        if (runRegulatoryReview(ctx, bookKindA()).findings.size() != findings)
             throw std::runtime_error("the review of the stored book differs from the prepared one");
         review.push_back(reviewWatch.lap());
         if (relay) {
@@ -253,7 +253,7 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
     // The B2 book's review once: its rows are held in memory and joined back by batches of
     // orders, with the formulas' components for the daily dose.
     {
-        auto b2 = prepareB2Book(ctx);
+        auto b2 = prepareUnstoredBook(ctx, bookKindB2());
         if (!b2)
             throw std::runtime_error("the B2 book could not be prepared");
         r["b2_rows"] = std::to_string(b2->rows.size());
@@ -261,7 +261,7 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
             relay->resetRequests();
         Stopwatch b2Watch;
         r["b2_review_findings"] =
-            std::to_string(runB2RegulatoryReview(ctx, std::move(b2->rows)).findings.size());
+            std::to_string(runRegulatoryReviewOf(ctx, bookKindB2(), std::move(b2->rows)).findings.size());
         r["b2_review_s"] = fixed(b2Watch.lap(), 3);
         if (relay)
             r["b2_review_requests"] = std::to_string(relay->requests());
@@ -293,7 +293,7 @@ void measureReport(fb::Attachment& db, const std::string& folder, Results& r) {
     SilentUi ui;
     BookContext ctx{db, kSyntheticCnpj, "", ui};
     resetPeakResident();
-    const ReportData data = readBookReportData(ctx);
+    const ReportData data = readBookReportData(ctx, bookKindA());
     std::cerr << "  book data read: peak " << fixed(peakResidentMb(), 0) << " MB\n";
     std::vector<ReportTimes> runs;
     for (int i = 0; i < 3; ++i) {

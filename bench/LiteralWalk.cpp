@@ -82,7 +82,7 @@ private:
             if (name.empty())
                 continue;
             auto entry = component(code);
-            if (!qualifies(code, entry))
+            if (!qualifies(code, entry, bookKindA()))
                 continue;
             const std::string text =
                 description(entry->REGMSMEDICAM, dcb(entry->REGMSMEDICAM), name);
@@ -103,7 +103,7 @@ private:
             if (name.empty())
                 continue;
             auto entry = component(code);
-            if (!qualifies(code, entry))
+            if (!qualifies(code, entry, bookKindA()))
                 continue;
             if (!prescribed || *prescribed <= 0) {
                 prescribed = capsules;

@@ -4,8 +4,10 @@
 #include "SilentUi.h"
 #include "Stopwatch.h"
 #include "SyntheticMonth.h"
-#include "book/BookRebuild.h"
 #include "book/BookReports.h"
+#include "book/BookStore.h"
+#include "book/CataloguePrefetch.h"
+#include "book/StoredBookCheck.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/BookTable.h"
@@ -31,17 +33,18 @@ void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj, bool ful
     };
     fb::Transaction tx = main.startTransaction();
     MonthReader reader(tx, Period{kSyntheticFirstDay, kSyntheticLastDay},
-                       OrderSelection::PedidoTypeSorted,
+                       OrderSelection::PedidoTypeSorted, bookKindA().listPrefix,
                        fullReader ? DetailFilter::Everything : DetailFilter::QualifyingCodes);
     std::vector<OrderRecord> orders = reader.readOrders();
     step("read the month's orders");
     reader.readDetails(orders, OrderItems::Read);
     step("read formulas, components, items");
     DbCatalogue catalogue(tx);
-    prefetchCatalogue(catalogue, orders);
+    prefetchCatalogue(catalogue, orders, bookKindA());
     step("catalogue look-ups in batches");
     ScanResult result =
-        BookScan(catalogue, ui, ScanOptions{.scanItems = true, .processEvents = true}, cnpj)
+        BookScan(catalogue, ui,
+                 ScanOptions{.kind = bookKindA(), .scanItems = true, .processEvents = true}, cnpj)
             .run(orders);
     step("scan");
     replaceBookRows(tx, cnpj, result.rows);
@@ -50,12 +53,13 @@ void printPhaseBreakdown(fb::Attachment& main, const std::string& cnpj, bool ful
     step("capsule corrections");
     tx.commit();
     step("commit");
-    const std::vector<BookRow> book =
-        checkStoredBook(ctx, static_cast<int>(result.rows.size()), true).rows;
+    const std::vector<BookRow> book = checkStoredBook(ctx, static_cast<int>(result.rows.size()),
+                                                      {.kind = bookKindA(), .processEvents = true})
+                                          .rows;
     step("read back and consistency pass");
-    officialBookReportOf(ctx, book);
+    officialBookReportOf(ctx, bookKindA(), book);
     step("the report's data (registration)");
-    const size_t findings = runRegulatoryReviewOf(ctx, book).findings.size();
+    const size_t findings = runRegulatoryReviewOf(ctx, bookKindA(), book).findings.size();
     step("the review's count (rmnra prepare)");
     std::cerr << "    (" << result.rows.size() << " rows, " << result.corrections.size()
               << " corrections, " << catalogue.queriesRun() << " catalogue queries, " << findings

@@ -17,7 +17,7 @@ namespace rmnra::bench {
 
 ReportTimes timeOfficialBook(const ReportData& data, const std::string& folder) {
     const ReportProject project = parseReportProject(defaultReportProject(), "rptRMNRA.xml");
-    const Report* report = project.find(kOfficialReport);
+    const Report* report = project.find(bookKindA().officialReport);
     if (!report)
         throw std::runtime_error("the shipped project lacks the official book");
     ReportTimes times;

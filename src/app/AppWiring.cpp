@@ -7,6 +7,7 @@
 #include "login/SessionWorkArea.h"
 #include "registration/DadosGerStore.h"
 #include "reports/ReportModule.h"
+#include "review/PreparedBooks.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "settings/AppSettings.h"
 
@@ -21,13 +22,15 @@ void AppWiring::createModules() {
     users_ = std::make_unique<SessionUserDirectory>(session_->dm);
     workArea_ = std::make_unique<SessionWorkArea>(*session_);
     registration_ = std::make_unique<DadosGerStore>(session_->dm);
+    preparedBooks_ = std::make_unique<PreparedBooks>();
 }
 
 WindowServices AppWiring::services() {
     WindowServices s;
-    if (!session_ || !rm_)
+    if (!session_ || !rm_ || !preparedBooks_)
         return s;
     Session& session = *session_;
+    PreparedBooks& books = *preparedBooks_;
     ReportModule& rm = *rm_;
     s.runValues = &session.runValues;
     s.users = users_.get();
@@ -40,15 +43,20 @@ WindowServices AppWiring::services() {
     s.activatePdfRenderer = [&rm] { rm.activatePdfRenderer(); };
     s.configurePrinter = [&rm](QWidget* parent) { rm.configurePrinter(parent); };
 
-    // What each command of the table does, over this session.
-    for (const commands::CommandSpec& spec : commands::commandTable())
+    // What each command of the table does, over this session and this run's books.
+    for (const commands::CommandSpec& spec : commands::commandTable()) {
         if (spec.work)
-            s.commands[spec.id] = [&session, work = spec.work](UserInterface& ui) {
-                return work(session, ui);
+            s.commands[spec.id] = [&session, &books, work = spec.work](UserInterface& ui) {
+                return work(session, books, ui);
             };
-    s.reviewFindingCount = [&session](UserInterface& ui) {
-        return commands::reviewFindingCount(session, ui);
-    };
+        if (spec.preparation)
+            s.preparations[spec.id] = [&session, &books, work = spec.preparation](
+                                          UserInterface& ui,
+                                          const WindowServices::ReportShow& show) {
+                return work(session, books, ui, show);
+            };
+    }
+    s.inconsistencies = [&books] { return commands::lastInconsistencies(books); };
     s.reviewQuestion = &reviewOfferQuestion;
     return s;
 }

@@ -10,12 +10,13 @@ class ReportModule;
 class SessionUserDirectory;
 class SessionWorkArea;
 class DadosGerStore;
+class PreparedBooks;
 } // namespace rmnra
 
 namespace rmnra::ui {
 
-// Connects the window to the layers below: the report module, the data modules and the
-// commands. Owns them for the whole run.
+// Connects the window to the layers below: the report module, the data modules, the books
+// this run prepares and the commands. Owns them for the whole run.
 class AppWiring {
 public:
     AppWiring();
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<SessionUserDirectory> users_;
     std::unique_ptr<SessionWorkArea> workArea_;
     std::unique_ptr<DadosGerStore> registration_;
+    std::unique_ptr<PreparedBooks> preparedBooks_;
 };
 
 } // namespace rmnra::ui

@@ -1,6 +1,6 @@
 #include "BookFate.h"
 
-#include "BookRebuild.h"
+#include "RebuildRetry.h"
 #include "common/Cp1252.h"
 #include "common/Text.h"
 #include "data/fb/Error.h"

@@ -2,9 +2,36 @@
 
 namespace rmnra {
 namespace {
-const BookKind kA{BookList::A, "A", "RMNRA", "DM.RMNRA.TXT", true, ReviewRules::NotificationA};
-const BookKind kB2{BookList::B2, "B2", "RMNRB2", "DM.RMNRB2.TXT", false,
-                   ReviewRules::NotificationB2};
+const BookKind kA{.list = BookList::A,
+                  .listPrefix = "A",
+                  .name = "RMNRA",
+                  .consistencyFile = "DM.RMNRA.TXT",
+                  .stored = true,
+                  .reviewRules = ReviewRules::NotificationA,
+                  .officialReport = "rptOficial",
+                  .noMovementReport = "rptOficialSemMovimentacao",
+                  .detailReport = "rptDetalha",
+                  .detailFileStem = "RMNRA-detalhamento",
+                  .reviewReport = "rptRevisaoSanitaria",
+                  .reviewFileStem = "RMNRA-revisao",
+                  .bookSource = "rptdsRMNRB2",
+                  .bookTable = "RMNRB2",
+                  .bookReportsShippedLater = false};
+const BookKind kB2{.list = BookList::B2,
+                   .listPrefix = "B2",
+                   .name = "RMNRB2",
+                   .consistencyFile = "DM.RMNRB2.TXT",
+                   .stored = false,
+                   .reviewRules = ReviewRules::NotificationB2,
+                   .officialReport = "rptOficialB2",
+                   .noMovementReport = "rptOficialB2SemMovimentacao",
+                   .detailReport = nullptr,
+                   .detailFileStem = nullptr,
+                   .reviewReport = "rptRevisaoSanitariaB2",
+                   .reviewFileStem = "RMNRB2-revisao",
+                   .bookSource = "rptdsLivroB2",
+                   .bookTable = "LIVROB2",
+                   .bookReportsShippedLater = true};
 } // namespace
 
 const BookKind& bookKindA() {

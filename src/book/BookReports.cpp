@@ -16,22 +16,15 @@ std::optional<Date> monthOfRegistration(const ReportTable& registration) {
     return period ? std::optional<Date>(period->first) : std::nullopt;
 }
 
-ReportData bookReportData(ReportTable registration, ReportTable book,
-                          std::vector<std::string> bookNames) {
+ReportData bookReportData(const BookKind& kind, ReportTable registration, ReportTable book) {
     ReportData data;
     data.month = monthOfRegistration(registration);
     data.bind({kRegistrationSource, "DADOSGER"}, std::move(registration));
-    data.detail = bookNames.front();
-    data.bind(std::move(bookNames), std::move(book));
+    data.detail = kind.bookSource;
+    data.bind({kind.bookSource, kind.bookTable}, std::move(book));
+    data.fileStem = kind.name;
+    data.shippedLayoutServes = kind.bookReportsShippedLater;
     return data;
-}
-
-ReportData readBookReportData(BookContext& ctx) {
-    fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
-    ReportTable registration = readRegistration(tx, ctx.cnpj);
-    ReportTable book = bookReportTable(readBookRows(tx, ctx.cnpj, ctx.bookOrdering));
-    tx.commit();
-    return bookReportData(std::move(registration), std::move(book));
 }
 
 std::vector<ReportValue> noMovementPlaceholder(const ReportTable& book, const std::string& cnpj) {
@@ -43,31 +36,43 @@ std::vector<ReportValue> noMovementPlaceholder(const ReportTable& book, const st
     return row;
 }
 
+ReportData readBookReportData(BookContext& ctx, const BookKind& kind) {
+    fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
+    ReportTable registration = readRegistration(tx, ctx.cnpj);
+    ReportTable book = bookReportTable(readBookRows(tx, ctx.cnpj, ctx.bookOrdering));
+    tx.commit();
+    return bookReportData(kind, std::move(registration), std::move(book));
+}
+
 namespace {
 
-ReportRun officialBook(BookContext& ctx, ReportData data) {
-    ReportTable& book = data.at(kBookSource);
+ReportRun officialBook(BookContext& ctx, const BookKind& kind, ReportData data) {
+    ReportTable& book = data.at(kind.bookSource);
     if (!book.rows.empty())
-        return {kOfficialReport, std::move(data), true};
+        return {kind.officialReport, std::move(data), true};
     book.rows.push_back(noMovementPlaceholder(book, ctx.cnpj));
-    return {kNoMovementReport, std::move(data), true};
+    return {kind.noMovementReport, std::move(data), true};
 }
 
 } // namespace
 
-ReportRun officialBookReport(BookContext& ctx) {
-    return officialBook(ctx, readBookReportData(ctx));
+ReportRun officialBookReport(BookContext& ctx, const BookKind& kind) {
+    return officialBook(ctx, kind, readBookReportData(ctx, kind));
 }
 
-ReportRun officialBookReportOf(BookContext& ctx, const std::vector<BookRow>& book) {
+ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
+                               const std::vector<BookRow>& book) {
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     ReportTable registration = readRegistration(tx, ctx.cnpj);
     tx.commit();
-    return officialBook(ctx, bookReportData(std::move(registration), bookReportTable(book)));
+    return officialBook(ctx, kind,
+                        bookReportData(kind, std::move(registration), bookReportTable(book)));
 }
 
-ReportRun detailedListingReport(BookContext& ctx) {
-    return {kDetailReport, readBookReportData(ctx)};
+ReportRun detailedListingReport(BookContext& ctx, const BookKind& kind) {
+    ReportData data = readBookReportData(ctx, kind);
+    data.fileStem = kind.detailFileStem;
+    return {kind.detailReport, std::move(data)};
 }
 
 } // namespace rmnra

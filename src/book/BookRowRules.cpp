@@ -6,10 +6,11 @@
 namespace rmnra::bookrules {
 
 bool qualifies(const std::string& code, const std::optional<CatalogueEntry>& entry,
-               const std::string& list) {
+               const BookKind& kind) {
     if (!entry || entry->CODIGO != code)
         return false;
     const std::string controlada = upperAscii(leftOf(entry->CONTROLADA, 1));
+    const std::string list = kind.listPrefix;
     return controlada == "S" && leftOf(entry->LISTA, list.size()) == list;
 }
 

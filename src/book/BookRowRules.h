@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookKind.h"
 #include "data/tables/BookRow.h"
 #include "data/tables/MonthData.h"
 
@@ -15,11 +16,11 @@ namespace bookrules {
 inline constexpr size_t kNameWidth = 40;                  // component or item name
 inline constexpr size_t kCodeWidth = kCatalogueCodeWidth; // catalogue code looked up
 
-// A controlled substance of the book's list: the catalogue row has exactly the looked-up
-// code, CONTROLADA begins with "S" or "s", and LISTA begins with the list as written
-// (capital "A" or "B2").
+// A controlled substance of the kind's list: the catalogue row has exactly the looked-up
+// code, CONTROLADA begins with "S" or "s", and LISTA begins with the kind's list prefix as
+// written (capital "A" or "B2").
 bool qualifies(const std::string& code, const std::optional<CatalogueEntry>& entry,
-               const std::string& list = "A");
+               const BookKind& kind);
 
 // The DESCRICAO of a row: the DCB catalogue's name when the lookup found exactly the code,
 // else the component or item name. An empty code finds nothing and so gives "".

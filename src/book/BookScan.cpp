@@ -46,7 +46,7 @@ void BookScan::scanFormulas(const OrderRecord& order, ScanResult& result) {
             const std::string code = cutTo(component.CODIGOCOMP, kCodeWidth);
             if (!name.empty()) {
                 auto entry = catalogue_.component(code);
-                if (qualifies(code, entry, options_.list)) {
+                if (qualifies(code, entry, options_.kind)) {
                     // The formula is corrected once, with its first qualifying component;
                     // its later components then find the corrected value.
                     if (!prescribed || *prescribed <= 0) {
@@ -72,7 +72,7 @@ void BookScan::scanItems(const OrderRecord& order, ScanResult& result) {
         const std::string code = cutTo(item.CODPROD, kCodeWidth);
         if (!name.empty()) {
             auto entry = catalogue_.component(code);
-            if (qualifies(code, entry, options_.list)) {
+            if (qualifies(code, entry, options_.kind)) {
                 const std::string text =
                     description(entry->REGMSMEDICAM, catalogue_.dcb(entry->REGMSMEDICAM), name);
                 result.rows.push_back(itemRow(order, item, name, *entry, text, cnpj_));

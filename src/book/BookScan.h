@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookKind.h"
 #include "common/UserInterface.h"
 #include "data/tables/BookRow.h"
 #include "data/tables/MonthData.h"
@@ -10,11 +11,12 @@
 
 namespace rmnra {
 
-// How a scan differs between book preparation and the prescribed-capsule correction.
+// How a scan differs between the books, and between book preparation and the
+// prescribed-capsule correction.
 struct ScanOptions {
-    bool scanItems = true;     // ready-made items of orders without formulas give rows
-    bool processEvents = true; // let the window repaint after each unit of work
-    std::string list = "A";    // the book's list, as COMPONEN.LISTA begins
+    const BookKind& kind; // whose list the rows' substances belong to
+    bool scanItems;       // ready-made items of orders without formulas give rows
+    bool processEvents;   // let the window repaint after each unit of work
 };
 
 // A formula whose prescribed capsule quantity was missing or not positive receives its
@@ -35,8 +37,8 @@ struct ScanResult {
 
 // The walk over the month's orders that composes the book rows: every order advances the
 // gauge, only orders of type exactly "Pedido" are scanned, an order with formulas gives
-// the rows of its list-"A" components, one without formulas those of its items. Nothing
-// is written here; the caller stores the result in one transaction.
+// the rows of its components of the kind's list, one without formulas those of its items.
+// Nothing is written here; the caller stores the result in one transaction.
 class BookScan {
 public:
     BookScan(Catalogue& catalogue, UserInterface& ui, ScanOptions options, std::string cnpj);

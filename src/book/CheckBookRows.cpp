@@ -8,8 +8,7 @@
 namespace rmnra {
 
 CheckOutcome checkBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
-                           UserInterface& ui, bool processEvents, const std::string& reportPath,
-                           const std::vector<std::string>& moreProblems) {
+                           UserInterface& ui, const ConsistencyCheck& options) {
     ui.begin(expectedRows);
     ui.label("Verificando Inconsistência"_cp1252);
     ui.step(0);
@@ -19,15 +18,15 @@ CheckOutcome checkBookRows(const std::vector<BookRow>& bookTable, int expectedRo
     for (const BookRow& row : bookTable) {
         ui.step(++counter);
         report.check(row);
-        if (processEvents)
+        if (options.processEvents)
             ui.processPendingEvents();
     }
 
-    for (const std::string& line : moreProblems)
+    for (const std::string& line : options.moreProblems)
         report.addProblem(line);
     CheckOutcome outcome{report.lines(), report.errorCount()};
     if (outcome.errorCount > 0) {
-        const std::string path = reportPath.empty() ? inconsistencyReportPath() : reportPath;
+        const std::string path = consistencyReportPath(options.kind);
         writeReportFile(path, outcome.lines);
         if (std::filesystem::exists(path))
             ui.showInconsistencies(readReportFile(path));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookKind.h"
 #include "common/UserInterface.h"
 #include "data/tables/BookRow.h"
 
@@ -14,15 +15,19 @@ struct CheckOutcome {
     int errorCount = 0;
 };
 
+// How a consistency pass runs.
+struct ConsistencyCheck {
+    const BookKind& kind; // whose consistency file the report is saved to
+    bool processEvents;   // let the window repaint after each row
+    // Lines found besides the rows' checks, written after theirs.
+    std::vector<std::string> moreProblems = {};
+};
+
 // The consistency pass over the book table, in the order readBookRows gives. The gauge
-// runs up to expectedRows. When a problem was found the report is saved to reportPath
-// (the list "A" book's inconsistencyReportPath() unless another is given) and the
-// inconsistency panel shown on it; otherwise an earlier file stays as it was. A file that
-// cannot be written throws. moreProblems are lines found besides the rows' checks, written
-// after theirs.
+// runs up to expectedRows. When a problem was found the report is saved to the kind's
+// consistency file (consistencyReportPath) and the inconsistency panel shown on it;
+// otherwise an earlier file stays as it was. A file that cannot be written throws.
 CheckOutcome checkBookRows(const std::vector<BookRow>& bookTable, int expectedRows,
-                           UserInterface& ui, bool processEvents,
-                           const std::string& reportPath = {},
-                           const std::vector<std::string>& moreProblems = {});
+                           UserInterface& ui, const ConsistencyCheck& options);
 
 } // namespace rmnra

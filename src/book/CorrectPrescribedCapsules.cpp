@@ -1,7 +1,11 @@
 #include "CorrectPrescribedCapsules.h"
 
 #include "book/BookFate.h"
-#include "book/BookRebuild.h"
+#include "book/BookLock.h"
+#include "book/BookStore.h"
+#include "book/RebuildRetry.h"
+#include "book/RegistrationPeriod.h"
+#include "book/StoredBookCheck.h"
 #include "common/Cp1252Literal.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
@@ -11,6 +15,8 @@ namespace rmnra {
 
 std::optional<CapsuleCorrectionOutcome> correctPrescribedCapsules(BookContext& ctx) {
     UserInterface& ui = ctx.ui;
+    // The stored book is rebuilt on the way.
+    const BookKind& kind = bookKindA();
     const std::optional<Period> period =
         withBookFate(BookFate::LeftAsItWas, [&]() -> std::optional<Period> {
             try {
@@ -26,7 +32,7 @@ std::optional<CapsuleCorrectionOutcome> correctPrescribedCapsules(BookContext& c
     int written = 0;
     retryOnConcurrentUpdate([&] {
         fb::Transaction tx = startBookRebuild(ctx);
-        MonthReader reader(tx, *period, OrderSelection::AllTypesUnsorted);
+        MonthReader reader(tx, *period, OrderSelection::AllTypesUnsorted, kind.listPrefix);
         std::vector<OrderRecord> orders = reader.readOrders();
 
         ui.begin(static_cast<int>(orders.size()));
@@ -41,10 +47,10 @@ std::optional<CapsuleCorrectionOutcome> correctPrescribedCapsules(BookContext& c
 
         reader.readDetails(orders, OrderItems::Skipped);
         written = scanAndStoreBook(ctx, tx, orders,
-                                   ScanOptions{.scanItems = false, .processEvents = false});
+                                   {.kind = kind, .scanItems = false, .processEvents = false});
     });
     return withBookFate(BookFate::Stored, [&] {
-        CheckedBook book = checkStoredBook(ctx, written, false);
+        CheckedBook book = checkStoredBook(ctx, written, {.kind = kind, .processEvents = false});
         ui.end();
         return CapsuleCorrectionOutcome{written, std::move(book.check)};
     });

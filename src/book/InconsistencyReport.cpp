@@ -83,12 +83,8 @@ int InconsistencyReport::check(const BookRow& row) {
     return errors_ - before;
 }
 
-std::string inconsistencyReportPath() {
-    return suiteFolder() + "DM.RMNRA.TXT";
-}
-
-std::string b2InconsistencyReportPath() {
-    return suiteFolder() + "DM.RMNRB2.TXT";
+std::string consistencyReportPath(const BookKind& kind) {
+    return suiteFolder() + kind.consistencyFile;
 }
 
 void writeReportFile(const std::string& path, const std::vector<std::string>& lines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookKind.h"
 #include "common/Dates.h"
 #include "data/tables/BookRow.h"
 
@@ -38,10 +39,9 @@ private:
     int errors_ = 0;
 };
 
-// The report file: suiteFolder() + "DM.RMNRA.TXT".
-std::string inconsistencyReportPath();
-// The list "B2" book's, beside it: suiteFolder() + "DM.RMNRB2.TXT".
-std::string b2InconsistencyReportPath();
+// The kind's report file in the suite folder: suiteFolder() + "DM.RMNRA.TXT" for the list
+// "A" book.
+std::string consistencyReportPath(const BookKind& kind);
 
 // Writes the lines, each followed by CR LF, over any earlier file. Throws
 // std::runtime_error naming the file when it cannot be written.

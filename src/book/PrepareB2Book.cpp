@@ -1,11 +1,10 @@
 #include "PrepareB2Book.h"
 
-#include "BookList.h"
-#include "BookRebuild.h"
 #include "BookReports.h"
 #include "BookScan.h"
+#include "CataloguePrefetch.h"
 #include "CheckBookRows.h"
-#include "InconsistencyReport.h"
+#include "RegistrationPeriod.h"
 #include "common/Cp1252.h"
 #include "common/Text.h"
 #include "common/UnhandledError.h"
@@ -42,9 +41,9 @@ std::string uncorrectedFormulaLine(const CapsuleCorrection& c) {
            std::to_string(c.QDE_CAPS_PRESCRITA) + end;
 }
 
-B2BookError::B2BookError(const std::string& cause)
-    : std::runtime_error(*utf8ToCp1252("O livro RMNRB2 não foi preparado; nada foi gravado.") +
-                         "\r" + cause) {}
+UnstoredBookError::UnstoredBookError(const BookKind& kind, const std::string& cause)
+    : std::runtime_error("O livro " + std::string(kind.name) +
+                         *utf8ToCp1252(" não foi preparado; nada foi gravado.") + "\r" + cause) {}
 
 void sortAsStoredBook(std::vector<BookRow>& rows, const std::string& bookOrdering) {
     const bool byDate = upperAscii(bookOrdering) == "DATA";
@@ -59,20 +58,7 @@ void sortAsStoredBook(std::vector<BookRow>& rows, const std::string& bookOrderin
     });
 }
 
-ReportRun b2OfficialBookReportOf(BookContext& ctx, const std::vector<BookRow>& book) {
-    fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
-    ReportTable registration = readRegistration(tx, ctx.cnpj);
-    tx.commit();
-    ReportData data =
-        bookReportData(std::move(registration), bookReportTable(book), {kB2BookSource, "LIVROB2"});
-    ReportTable& rows = data.at(kB2BookSource);
-    if (!rows.rows.empty())
-        return {kB2OfficialReport, std::move(data), true};
-    rows.rows.push_back(noMovementPlaceholder(rows, ctx.cnpj));
-    return {kB2NoMovementReport, std::move(data), true};
-}
-
-std::optional<PreparedBook> prepareB2Book(BookContext& ctx) {
+std::optional<PreparedBook> prepareUnstoredBook(BookContext& ctx, const BookKind& kind) {
     UserInterface& ui = ctx.ui;
     try {
         std::optional<Period> period;
@@ -84,33 +70,32 @@ std::optional<PreparedBook> prepareB2Book(BookContext& ctx) {
         }
         // One read-only transaction: the book is never stored, so nothing here writes.
         fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
-        MonthReader reader(tx, *period, OrderSelection::PedidoTypeSorted,
-                           DetailFilter::QualifyingCodes, listPrefix(BookList::B2));
+        MonthReader reader(tx, *period, OrderSelection::PedidoTypeSorted, kind.listPrefix);
         std::optional<std::vector<OrderRecord>> orders = readMonthForBook(reader, ui);
         if (!orders)
             return std::nullopt;
 
         DbCatalogue catalogue(tx);
-        const std::string list = listPrefix(BookList::B2);
-        prefetchCatalogue(catalogue, *orders, list);
+        prefetchCatalogue(catalogue, *orders, kind);
         // The corrections the scan finds are not written: the rows already show the counts.
-        ScanResult scan =
-            BookScan(catalogue, ui, ScanOptions{true, true, list}, ctx.cnpj).run(*orders);
+        const ScanOptions scanning{.kind = kind, .scanItems = true, .processEvents = true};
+        ScanResult scan = BookScan(catalogue, ui, scanning, ctx.cnpj).run(*orders);
         tx.commit();
 
         sortAsStoredBook(scan.rows, ctx.bookOrdering);
         std::vector<std::string> uncorrected;
         for (const CapsuleCorrection& c : scan.corrections)
             uncorrected.push_back(uncorrectedFormulaLine(c));
-        CheckOutcome check = checkBookRows(scan.rows, static_cast<int>(scan.rows.size()), ui, true,
-                                           b2InconsistencyReportPath(), uncorrected);
+        CheckOutcome check = checkBookRows(
+            scan.rows, static_cast<int>(scan.rows.size()), ui,
+            {.kind = kind, .processEvents = true, .moreProblems = std::move(uncorrected)});
         ui.end();
-        ReportRun official = b2OfficialBookReportOf(ctx, scan.rows);
+        ReportRun official = officialBookReportOf(ctx, kind, scan.rows);
         return PreparedBook{std::move(scan.rows), std::move(check), std::move(official)};
-    } catch (const B2BookError&) {
+    } catch (const UnstoredBookError&) {
         throw;
     } catch (const std::exception& e) {
-        throw B2BookError(e.what());
+        throw UnstoredBookError(kind, e.what());
     }
 }
 

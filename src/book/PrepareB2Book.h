@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BookContext.h"
+#include "BookKind.h"
 #include "BookScan.h"
 #include "PrepareBook.h"
 
@@ -11,31 +12,21 @@
 
 namespace rmnra {
 
-// The list "B2" book's reports, beside the list "A" book's in the report project. A project
-// written before them lacks them; the report module then takes the shipped layouts.
-inline constexpr const char* kB2OfficialReport = "rptOficialB2";
-inline constexpr const char* kB2NoMovementReport = "rptOficialB2SemMovimentacao";
-// The B2 book's rows as its reports read them (also as LIVROB2); the registration row is
-// bound as the list "A" book binds it.
-inline constexpr const char* kB2BookSource = "rptdsLivroB2";
-
-// A preparation of the B2 book failed; nothing was written (its message says so first).
-class B2BookError : public std::runtime_error {
+// A preparation of a book that is not stored failed; nothing was written (its message says so
+// first).
+class UnstoredBookError : public std::runtime_error {
 public:
-    explicit B2BookError(const std::string& cause);
+    UnstoredBookError(const BookKind& kind, const std::string& cause);
 };
 
-// "Livro RMNRB2 (lista B2)": the book of list "B2" for the registration month, made by the
-// rules of the list "A" book with LISTA beginning with "B2", in memory only: nothing is
-// written to either database (no book rows, no prescribed capsule corrections, no period);
-// a formula lacking its prescribed capsule count shows the count the correction would
-// write. Then the consistency pass (to b2InconsistencyReportPath()) and the official B2
-// book's report. Nothing when the month or the orders could not be read (the message shown).
-std::optional<PreparedBook> prepareB2Book(BookContext& ctx);
-
-// The B2 book's report on rows in the configured order: "rptOficialB2", or, without rows,
-// "rptOficialB2SemMovimentacao" on the placeholder row. Reads the registration row.
-ReportRun b2OfficialBookReportOf(BookContext& ctx, const std::vector<BookRow>& book);
+// The book of a kind that is not stored ("Livro RMNRB2 (lista B2)": the book of list "B2")
+// for the registration month, made by the rules of the list "A" book with LISTA beginning
+// with the kind's list, in memory only: nothing is written to either database (no book rows,
+// no prescribed capsule corrections, no period); a formula lacking its prescribed capsule
+// count shows the count the correction would write. Then the consistency pass (to the kind's
+// consistency file) and the kind's official book. Nothing when the month or the orders could
+// not be read (the message shown).
+std::optional<PreparedBook> prepareUnstoredBook(BookContext& ctx, const BookKind& kind);
 
 // The consistency report's line for a B2 formula whose prescribed capsule count is missing,
 // 0 or negative: the count the book shows, never written to the formula.

@@ -1,8 +1,12 @@
 #include "PrepareBook.h"
 
 #include "BookFate.h"
-#include "BookRebuild.h"
+#include "BookLock.h"
 #include "BookReports.h"
+#include "BookStore.h"
+#include "RebuildRetry.h"
+#include "RegistrationPeriod.h"
+#include "StoredBookCheck.h"
 #include "common/Cp1252Literal.h"
 #include "common/UnhandledError.h"
 #include "data/fb/Attachment.h"
@@ -38,26 +42,28 @@ std::optional<std::vector<OrderRecord>> readMonthForBook(MonthReader& reader, Us
 
 std::optional<PreparedBook> prepareBookOfPeriod(BookContext& ctx, const Date& firstDay,
                                                 const Date& lastDay) {
+    const BookKind& kind = bookKindA();
     UserInterface& ui = ctx.ui;
     bool ordersRead = true;
     int written = 0;
     retryOnConcurrentUpdate([&] {
         fb::Transaction tx = startBookRebuild(ctx);
-        MonthReader reader(tx, Period{firstDay, lastDay}, OrderSelection::PedidoTypeSorted);
+        MonthReader reader(tx, Period{firstDay, lastDay}, OrderSelection::PedidoTypeSorted,
+                           kind.listPrefix);
         std::optional<std::vector<OrderRecord>> orders = readMonthForBook(reader, ui);
         if (!orders) {
             ordersRead = false;
             return;
         }
         written = scanAndStoreBook(ctx, tx, *orders,
-                                   ScanOptions{.scanItems = true, .processEvents = true});
+                                   {.kind = kind, .scanItems = true, .processEvents = true});
     });
     if (!ordersRead)
         return std::nullopt;
     return withBookFate(BookFate::Stored, [&] {
-        CheckedBook book = checkStoredBook(ctx, written, true);
+        CheckedBook book = checkStoredBook(ctx, written, {.kind = kind, .processEvents = true});
         ui.end();
-        ReportRun official = officialBookReportOf(ctx, book.rows);
+        ReportRun official = officialBookReportOf(ctx, kind, book.rows);
         return PreparedBook{std::move(book.rows), std::move(book.check), std::move(official)};
     });
 }

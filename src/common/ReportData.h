@@ -58,6 +58,13 @@ public:
     // The first day of the month the report covers, when the data names one: the proposed
     // file name carries it.
     std::optional<Date> month;
+    // What the file name the "Salvar" dialog proposes begins with ("RMNRA", "RMNRA-revisao");
+    // empty: the report's own name, without the month.
+    std::string fileStem;
+    // The report came with a later version of the program than a suite's project file may
+    // have: when that file lacks it, or its copy reads sources not bound here, the layout
+    // shipped with the program serves. Otherwise the report comes from the suite's file alone.
+    bool shippedLayoutServes = false;
 
 private:
     struct Source {

@@ -40,8 +40,10 @@ const TableDef& tableNamed(const std::string& name);
 
 std::string createTableSql(const TableDef& table);
 
-// Create a new database file with its tables. The program itself never creates tables in a
-// suite it is pointed at; these serve suite creation and tests.
+// Create a new database file with the suite's tables; these serve suite creation and tests.
+// The suite's tables are never changed in a suite the program is pointed at (no table, column
+// or index added, altered or dropped). The program's own tables carry the prefix RMNRA_, and
+// only the part of the program that owns such a table creates it.
 // forcedWrites = false only for throw-away databases (tests).
 fb::Attachment createMainDatabase(const fb::Client& client, const std::string& path,
                                   bool forcedWrites = true);

@@ -1,45 +1,21 @@
 #include "ReportFileName.h"
 
 #include <cstdio>
-#include <string_view>
 
 namespace rmnra {
-namespace {
 
-struct NamedReport {
-    std::string_view report;
-    std::string_view file;
-};
-
-constexpr NamedReport kFileNames[] = {
-    {"rptOficial", "RMNRA"},
-    {"rptOficialSemMovimentacao", "RMNRA"},
-    {"rptDetalha", "RMNRA-detalhamento"},
-    {"rptRevisaoSanitaria", "RMNRA-revisao"},
-    {"rptOficialB2", "RMNRB2"},
-    {"rptOficialB2SemMovimentacao", "RMNRB2"},
-    {"rptRevisaoSanitariaB2", "RMNRB2-revisao"},
-};
-
-} // namespace
-
-std::string proposedReportFileName(const std::string& reportName,
-                                   const std::optional<Date>& month) {
-    std::string base;
-    for (const auto& named : kFileNames)
-        if (named.report == reportName)
-            base = named.file;
-    if (base.empty())
-        return reportName;
+std::string proposedReportFileName(const std::string& fileStem, const std::optional<Date>& month) {
     if (!month)
-        return base;
+        return fileStem;
     char text[16];
     std::snprintf(text, sizeof text, "-%04d-%02d", month->year, month->month);
-    return base + text;
+    return fileStem + text;
 }
 
 std::string proposedReportFileName(const std::string& reportName, const ReportData& data) {
-    return proposedReportFileName(reportName, data.month);
+    if (data.fileStem.empty())
+        return reportName;
+    return proposedReportFileName(data.fileStem, data.month);
 }
 
 } // namespace rmnra

@@ -18,21 +18,6 @@
 #include <QScreen>
 
 namespace rmnra {
-namespace {
-
-// Reports added after suites already had their project file: the official book's reports
-// keep coming from the suite's file alone, these may come from the program.
-const char* const kReportsShippedLater[] = {"rptRevisaoSanitaria", "rptOficialB2",
-                                            "rptOficialB2SemMovimentacao", "rptRevisaoSanitariaB2"};
-
-bool shippedLater(const std::string& name) {
-    for (const char* n : kReportsShippedLater)
-        if (name == n)
-            return true;
-    return false;
-}
-
-} // namespace
 
 ReportModule::ReportModule(std::string projectPath) : projectPath_(std::move(projectPath)) {}
 ReportModule::~ReportModule() = default;
@@ -51,13 +36,13 @@ const ReportProject& ReportModule::project() {
     return *project_;
 }
 
-const Report* ReportModule::findReport(const std::string& reportName, const ReportData* data) {
+const Report* ReportModule::findReport(const std::string& reportName, const ReportData& data) {
     const Report* report = project().find(reportName);
-    if (!shippedLater(reportName))
+    if (!data.shippedLayoutServes)
         return report;
     // A copy of the program's own layout that an earlier version installed may read sources
     // under names the program no longer binds: the layout shipped now fits the data.
-    if (report && (!data || bindsEverySource(*report, *data)))
+    if (report && bindsEverySource(*report, data))
         return report;
     return shippedReport(reportName);
 }
@@ -72,7 +57,7 @@ const Report* ReportModule::shippedReport(const std::string& reportName) {
 std::optional<RenderedReport> ReportModule::render(const std::string& reportName,
                                                    const ReportData& data, bool showStatus,
                                                    QWidget* parent) {
-    const Report* report = findReport(reportName, &data);
+    const Report* report = findReport(reportName, data);
     if (!report)
         return std::nullopt;
     PaginateOptions options;

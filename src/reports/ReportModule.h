@@ -31,10 +31,10 @@ public:
     const ReportProject& project();
 
     // The layout of a report: from the project, or, for a report that later versions of the
-    // program added ("rptRevisaoSanitaria"), from the project shipped with the program when
-    // a project written before it lacks it, or has a layout that reads data sources the
-    // program no longer binds (given `data`). nullptr when neither has it.
-    const Report* findReport(const std::string& reportName, const ReportData* data = nullptr);
+    // program added (its data says so: ReportData::shippedLayoutServes), from the project
+    // shipped with the program when a project written before it lacks it, or has a layout
+    // that reads data sources the program no longer binds. nullptr when neither has it.
+    const Report* findReport(const std::string& reportName, const ReportData& data);
 
     // Lays a report out on the data as handed in; nullopt when the project lacks the name.
     // With `showStatus`, the status window ("Andamento do relatório") follows the pages as they are

@@ -22,30 +22,35 @@ ReportValue dateValue(const std::optional<Date>& d) {
 
 } // namespace
 
-RegulatoryReviewResult reviewReadBy(BookContext& ctx,
-                                    const std::function<ReviewInput(fb::Transaction&)>& read,
-                                    ReviewRules set) {
+// The kind's rules (BookKind::reviewRules) pick the rules the review applies.
+RegulatoryReviewResult reviewReadBy(BookContext& ctx, const BookKind& kind,
+                                    const std::function<ReviewInput(fb::Transaction&)>& read) {
     RegulatoryReviewResult result;
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     result.input = read(tx);
     tx.commit();
-    result.findings = reviewBook(result.input.header, result.input.rows, set);
-    result.rules = regulatoryRules(set);
+    result.findings = reviewBook(result.input.header, result.input.rows, kind.reviewRules);
+    result.rules = regulatoryRules(kind.reviewRules);
     return result;
 }
 
-RegulatoryReviewResult runRegulatoryReview(BookContext& ctx) {
-    return reviewReadBy(
-        ctx, [&](fb::Transaction& tx) { return readReviewInput(tx, ctx.cnpj, ctx.bookOrdering); });
+RegulatoryReviewResult runRegulatoryReview(BookContext& ctx, const BookKind& kind) {
+    return reviewReadBy(ctx, kind, [&](fb::Transaction& tx) {
+        return readReviewInput(tx, ctx.cnpj, ctx.bookOrdering, kind);
+    });
 }
 
-RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, std::vector<BookRow> book) {
-    return reviewReadBy(
-        ctx, [&](fb::Transaction& tx) { return readReviewInputOf(tx, ctx.cnpj, std::move(book)); });
+RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, const BookKind& kind,
+                                             std::vector<BookRow> book) {
+    return reviewReadBy(ctx, kind, [&](fb::Transaction& tx) {
+        return readReviewInputOf(tx, ctx.cnpj, std::move(book), kind);
+    });
 }
 
-ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review) {
-    return {kReviewReport, reviewReportData(review)};
+ReportRun regulatoryReviewReport(const BookKind& kind, const RegulatoryReviewResult& review) {
+    ReportRun run{kind.reviewReport, reviewReportData(review)};
+    run.data.fileStem = kind.reviewFileStem;
+    return run;
 }
 
 std::optional<Date> filingDeadline(const std::string& mes, const std::string& exercicio) {
@@ -103,6 +108,7 @@ ReportData reviewReportData(const RegulatoryReviewResult& review) {
     data.bind({kRuleSummarySource}, ruleSummaryTable(review.rules, review.findings));
     data.bind({kReviewFindingsSource}, std::move(rows));
     data.detail = kReviewFindingsSource;
+    data.shippedLayoutServes = true;
     return data;
 }
 

@@ -5,6 +5,7 @@
 #include "ReviewSource.h"
 #include "RuleSummary.h"
 #include "book/BookContext.h"
+#include "book/BookKind.h"
 #include "common/ReportData.h"
 
 #include <functional>
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace rmnra {
-
-// The report of the review in the report project. A project written before the review
-// existed lacks it; the report module then takes the layout shipped with the program.
-inline constexpr const char* kReviewReport = "rptRevisaoSanitaria";
 
 // The review's input, its findings and the rules it applied (in their order), which the
 // report's summary lists.
@@ -26,22 +23,24 @@ struct RegulatoryReviewResult {
     std::vector<Finding> findings;
 };
 
-// Reads the pharmacy's prepared book and registration in a transaction of its own and
-// reviews them.
-RegulatoryReviewResult runRegulatoryReview(BookContext& ctx);
+// Reads the pharmacy's stored book (of a stored kind) and registration in a transaction of
+// its own and reviews them by the kind's rules.
+RegulatoryReviewResult runRegulatoryReview(BookContext& ctx, const BookKind& kind);
 
-// The same review of book rows the caller holds: the preparation's, read back in the
-// configured order, so the count after "Preparar Livro" does not read the book again.
-RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, std::vector<BookRow> book);
+// The same review of book rows of the kind the caller holds: a preparation's, in the
+// configured order (so the count after "Preparar Livro" does not read the stored book again;
+// a book that is not stored lives only in them).
+RegulatoryReviewResult runRegulatoryReviewOf(BookContext& ctx, const BookKind& kind,
+                                             std::vector<BookRow> book);
 
-// The review over the input `read` gets in one read-only transaction of its own, by the rules
-// of `set`; the commands above differ only in how they read it.
-RegulatoryReviewResult reviewReadBy(BookContext& ctx,
-                                    const std::function<ReviewInput(fb::Transaction&)>& read,
-                                    ReviewRules set = ReviewRules::NotificationA);
+// The review by the kind's rules over the input `read` gets in one read-only transaction of
+// its own; the commands above differ only in how they read it.
+RegulatoryReviewResult reviewReadBy(BookContext& ctx, const BookKind& kind,
+                                    const std::function<ReviewInput(fb::Transaction&)>& read);
 
-// "Revisão Sanitária": the review as the report "rptRevisaoSanitaria".
-ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review);
+// "Revisão Sanitária": the review as the kind's review report ("rptRevisaoSanitaria" for
+// the list "A" book, under a title that names the book), proposed as the kind's review file.
+ReportRun regulatoryReviewReport(const BookKind& kind, const RegulatoryReviewResult& review);
 
 // The data sources of the review's report besides the registration row (bound as the
 // book's reports bind it): the header (one row: MES "OUTUBRO/2026", PRAZO "Entregar até
@@ -53,7 +52,8 @@ ReportRun regulatoryReviewReport(const RegulatoryReviewResult& review);
 inline constexpr const char* kReviewHeaderSource = "REVISAO";
 inline constexpr const char* kReviewFindingsSource = "ACHADOS";
 
-// What the report reads, with the registration's month.
+// What the report reads, with the registration's month. Every book's review report came
+// after the suites' project files: a file without one gets the shipped layout.
 ReportData reviewReportData(const RegulatoryReviewResult& review);
 
 // The filing deadline of a book's month: the given day of the following month; nullopt

@@ -81,11 +81,11 @@ std::map<std::string, std::vector<EarlierUse>> earlierUsesByNumber(fb::Transacti
 } // namespace
 
 ReviewInput readReviewInput(fb::Transaction& tx, const std::string& cnpj,
-                            const std::string& bookOrdering, const std::string& listPrefix) {
+                            const std::string& bookOrdering, const BookKind& kind) {
     // Every column, in the book's own statement: rows that tie on the configured order come
     // in the server's order, which depends on what the statement carries; a narrower select
     // could order them differently from the book the pharmacist sees.
-    return readReviewInputOf(tx, cnpj, readBookRows(tx, cnpj, bookOrdering), listPrefix);
+    return readReviewInputOf(tx, cnpj, readBookRows(tx, cnpj, bookOrdering), kind);
 }
 
 namespace {
@@ -136,14 +136,11 @@ ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vec
 } // namespace
 
 ReviewInput readReviewInputOf(fb::Transaction& tx, const std::string& cnpj,
-                              std::vector<BookRow> book, const std::string& listPrefix) {
-    const OrderSources orders = readOrderSources(tx, cnpj);
-    return reviewInputOf(tx, cnpj, std::move(book), orders, listPrefix);
-}
-
-ReviewInput readUnstoredReviewInput(fb::Transaction& tx, const std::string& cnpj,
-                                    std::vector<BookRow> book, const std::string& listPrefix,
-                                    ReviewRules rules) {
+                              std::vector<BookRow> book, const BookKind& kind) {
+    if (kind.stored) {
+        const OrderSources orders = readOrderSources(tx, cnpj);
+        return reviewInputOf(tx, cnpj, std::move(book), orders, kind.listPrefix);
+    }
     std::vector<std::pair<std::string, std::string>> keys;
     keys.reserve(book.size());
     for (const BookRow& b : book)
@@ -151,8 +148,9 @@ ReviewInput readUnstoredReviewInput(fb::Transaction& tx, const std::string& cnpj
     // Only the B2 rules weigh doses: the formulas' components are read for them alone.
     const OrderSources orders = readOrderSourcesOf(
         tx, keys,
-        rules == ReviewRules::NotificationB2 ? SourceDetail::Doses : SourceDetail::Orders);
-    return reviewInputOf(tx, cnpj, std::move(book), orders, listPrefix);
+        kind.reviewRules == ReviewRules::NotificationB2 ? SourceDetail::Doses
+                                                        : SourceDetail::Orders);
+    return reviewInputOf(tx, cnpj, std::move(book), orders, kind.listPrefix);
 }
 
 } // namespace rmnra

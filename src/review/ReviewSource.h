@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegulatoryReview.h"
+#include "book/BookKind.h"
 #include "common/ReportData.h"
 
 #include <string>
@@ -21,26 +22,17 @@ struct ReviewInput {
     std::vector<ReviewRow> rows;
 };
 
-// The list whose book is reviewed, as the start of COMPONEN.LISTA: an earlier dispensation
-// (R08) counts only on a row of the same list.
-inline constexpr const char* kListAPrefix = "A";
-
+// The stored book of a stored kind (BookKind::stored), read back in the configured order. An
+// earlier dispensation (R08) counts only on a row of the kind's list.
 ReviewInput readReviewInput(fb::Transaction& transaction, const std::string& cnpj,
-                            const std::string& bookOrdering,
-                            const std::string& listPrefix = kListAPrefix);
+                            const std::string& bookOrdering, const BookKind& kind);
 
-// The same for book rows the caller already holds (the preparation's, read back in the
+// The same for book rows of the kind the caller already holds (a preparation's, in the
 // configured order): only the registration, the orders and the earlier dispensations of the
-// book's numbers (in the registration's month) are read, set-based.
+// book's numbers (in the registration's month) are read, set-based. The rows of a stored book
+// are joined to their orders over the stored book's; those of a book that is not stored over
+// the rows' own (readOrderSourcesOf).
 ReviewInput readReviewInputOf(fb::Transaction& transaction, const std::string& cnpj,
-                              std::vector<BookRow> book,
-                              const std::string& listPrefix = kListAPrefix);
-
-// The same for rows of a book that is not stored (the list "B2" book): the orders are
-// joined over the rows' own (readOrderSourcesOf), not over the stored book's; for the B2
-// rules each formula row also gets its formula's units and components (ReviewRow::formula).
-ReviewInput readUnstoredReviewInput(fb::Transaction& transaction, const std::string& cnpj,
-                                    std::vector<BookRow> book, const std::string& listPrefix,
-                                    ReviewRules rules = ReviewRules::NotificationB2);
+                              std::vector<BookRow> book, const BookKind& kind);
 
 } // namespace rmnra

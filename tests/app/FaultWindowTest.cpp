@@ -213,14 +213,16 @@ protected:
         services.reportRunner = [this](const std::string& name, const ReportData&, QWidget*) {
             reports.push_back(name);
         };
-        services.commands[commands::CommandId::PrepareBook] =
-            [this](UserInterface& ui) -> std::optional<ReportRun> {
+        services.preparations[commands::CommandId::PrepareBook] =
+            [this](UserInterface& ui,
+                   const ui::WindowServices::ReportShow& show) -> std::optional<size_t> {
             StoppingUi stopping(ui, stopDuringPreparation ? &server : nullptr);
             BookContext ctx = bookContextOf(*session, stopping);
             auto prepared = prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31});
             if (!prepared)
                 return std::nullopt;
-            return prepared->officialBook;
+            show(prepared->officialBook);
+            return 0;
         };
         window = std::make_unique<ui::FormRelatAdministrativo>(services);
         window->resize(800, 600);

@@ -44,6 +44,21 @@ TEST_F(InconsistencyTest, ReportIsShownLineByLineAndOffersTheCorrection) {
     EXPECT_TRUE(panel.textBox()->toPlainText().startsWith("INCONSIST"));
 }
 
+// After the B2 book, the panel shows its report; the "A" book's before any book and after it.
+TEST_F(InconsistencyTest, ShowsTheReportOfTheBookPreparedLast) {
+    db.dir().write("DM.RMNRA.TXT", "LIVRO A\r\n");
+    db.dir().write("DM.RMNRB2.TXT", "LIVRO B2\r\n");
+    login().hide();
+    window->actInconsistenciasExecute();
+    EXPECT_EQ(window->pnl1()->textBox()->toPlainText(), "LIVRO A");
+    books.prepared(bookKindB2(), {});
+    window->actInconsistenciasExecute();
+    EXPECT_EQ(window->pnl1()->textBox()->toPlainText(), "LIVRO B2");
+    books.prepared(bookKindA(), {});
+    window->actInconsistenciasExecute();
+    EXPECT_EQ(window->pnl1()->textBox()->toPlainText(), "LIVRO A");
+}
+
 TEST_F(InconsistencyTest, EmptyReportFileOpensThePanelWithAnEmptyText) {
     db.dir().write("DM.RMNRA.TXT", "");
     login().hide();

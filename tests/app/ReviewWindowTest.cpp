@@ -16,12 +16,15 @@ class ReviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::WindowServices s;
-        s.commands[commands::CommandId::PrepareBook] =
-            [this](UserInterface&) -> std::optional<ReportRun> {
+        s.preparations[commands::CommandId::PrepareBook] =
+            [this](UserInterface&,
+                   const ui::WindowServices::ReportShow& show) -> std::optional<size_t> {
             events.push_back("prepare");
             if (!prepared)
                 return std::nullopt;
-            return ReportRun{"rptOficial", {}};
+            show(ReportRun{"rptOficial", {}});
+            events.push_back("count");
+            return findings;
         };
         s.reportRunner = [this](const std::string& name, const ReportData&, QWidget*) {
             events.push_back(name);
@@ -30,10 +33,6 @@ protected:
             [this](UserInterface&) -> std::optional<ReportRun> {
             events.push_back("review");
             return std::nullopt;
-        };
-        s.reviewFindingCount = [this](UserInterface&) {
-            events.push_back("count");
-            return findings;
         };
         s.reviewQuestion = &reviewOfferQuestion;
         window = std::make_unique<ui::FormRelatAdministrativo>(s);

@@ -1,5 +1,6 @@
 // The preview's "Salvar" dialog as the pharmacist sees it: Qt's own texts in Portuguese,
 // a name that says what the file holds, and the folder last saved to.
+#include "book/BookKind.h"
 #include "reports/BookFixture.h"
 #include "reports/DefaultProject.h"
 #include "reports/ReportModule.h"
@@ -38,10 +39,10 @@ struct SaveDialogSeen {
     QStringList buttons;
 };
 
-// Opens the preview of reportName, presses "Salvar...", notes what the dialog shows, then
-// saves to saveAs (or cancels when empty) and closes the preview.
+// Opens the preview of reportName on data proposed under fileStem, presses "Salvar...", notes
+// what the dialog shows, then saves to saveAs (or cancels when empty) and closes the preview.
 SaveDialogSeen openSaveDialog(ReportModule& module, const std::string& reportName,
-                              const QString& saveAs) {
+                              const char* fileStem, const QString& saveAs) {
     SaveDialogSeen seen;
     whenOpen<ReportPreview>([&](ReportPreview* preview) {
         whenOpen<QFileDialog>([&](QFileDialog* dialog) {
@@ -63,7 +64,9 @@ SaveDialogSeen openSaveDialog(ReportModule& module, const std::string& reportNam
                 a->trigger();
         preview->reject();
     });
-    EXPECT_TRUE(module.execute(reportName, test::bookData(3)));
+    ReportData data = test::bookData(3);
+    data.fileStem = fileStem;
+    EXPECT_TRUE(module.execute(reportName, data));
     return seen;
 }
 
@@ -80,8 +83,8 @@ TEST(SaveDialog, SpeaksPortugueseProposesTheBooksMonthAndRemembersTheFolder) {
     // The fixture's registration names March 2026.
     const QString saved = QString::fromStdString(dir.folder()) + QStringLiteral("saida");
     QDir().mkpath(saved);
-    SaveDialogSeen first =
-        openSaveDialog(module, "rptOficial", saved + QStringLiteral("/livro.pdf"));
+    SaveDialogSeen first = openSaveDialog(module, "rptOficial", bookKindA().name,
+                                          saved + QStringLiteral("/livro.pdf"));
     EXPECT_EQ(first.name, QStringLiteral("RMNRA-2026-03.pdf"));
     EXPECT_TRUE(first.buttons.contains(QStringLiteral("Salvar")))
         << first.buttons.join('|').toStdString();
@@ -93,7 +96,7 @@ TEST(SaveDialog, SpeaksPortugueseProposesTheBooksMonthAndRemembersTheFolder) {
     EXPECT_TRUE(QFileInfo::exists(saved + QStringLiteral("/livro.pdf")))
         << QDir(saved).entryList().join(QLatin1Char(' ')).toStdString();
 
-    SaveDialogSeen second = openSaveDialog(module, "rptDetalha", {});
+    SaveDialogSeen second = openSaveDialog(module, "rptDetalha", bookKindA().detailFileStem, {});
     EXPECT_EQ(second.name, QStringLiteral("RMNRA-detalhamento-2026-03.pdf"));
     EXPECT_EQ(second.folder, QDir(saved).absolutePath());
 }

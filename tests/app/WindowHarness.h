@@ -1,11 +1,13 @@
 #pragma once
 
 #include "AppTestSupport.h"
+#include "commands/CommandWork.h"
 #include "data/Session.h"
 #include "errors/ErrorReporter.h"
 #include "login/SessionUserDirectory.h"
 #include "login/SessionWorkArea.h"
 #include "registration/DadosGerStore.h"
+#include "review/PreparedBooks.h"
 #include "security/CredentialEncoding.h"
 #include "settings/AppSettings.h"
 #include "support/FirebirdFixture.h"
@@ -64,6 +66,7 @@ protected:
             ++corrections;
             return std::nullopt;
         };
+        s.inconsistencies = [this] { return commands::lastInconsistencies(books); };
         window = std::make_unique<ui::FormRelatAdministrativo>(s);
         window->resize(800, 600);
         window->show();
@@ -116,6 +119,7 @@ protected:
     SessionWorkArea workArea;
     DadosGerStore dadosGer;
     CountingStore store;
+    PreparedBooks books; // nothing prepared: the stored book's report
     RecordingSink sink;
     int corrections = 0;
     std::unique_ptr<ui::FormRelatAdministrativo> window;

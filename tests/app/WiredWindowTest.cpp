@@ -220,7 +220,7 @@ TEST_F(WiredWindowTest, EveryMenuItemReachesItsCommand) {
 }
 
 // "Livro RMNRB2 (lista B2)": the B2 book shown, never stored; the review then reviews the
-// book prepared last, whichever it was; "Inconsistências" keeps showing the "A" book's file.
+// book prepared last, whichever it was, and so does "Inconsistências".
 TEST_F(WiredWindowTest, ListB2BookItemPreparesShowsAndReviewsIt) {
     const int64_t uncounted = formulasWithoutPrescribedCount();
     ShowRecorder progress;
@@ -241,9 +241,9 @@ TEST_F(WiredWindowTest, ListB2BookItemPreparesShowsAndReviewsIt) {
     EXPECT_EQ(reports, std::vector<std::string>{"rptRevisaoSanitariaB2"});
 
     inconsistencies().hide();
-    writeReportFile();
+    writeReportFile(); // the "A" book's
     choose("Inconsistências");
-    EXPECT_EQ(inconsistencies().textBox()->toPlainText(), "INCONSISTÊNCIAS DE TESTE\nlinha 2");
+    EXPECT_TRUE(inconsistencies().textBox()->toPlainText().contains("01.5103.1"));
 
     reports.clear();
     choose("Preparar Livro");
@@ -251,6 +251,10 @@ TEST_F(WiredWindowTest, ListB2BookItemPreparesShowsAndReviewsIt) {
     reports.clear();
     choose("Revisão Sanitária");
     EXPECT_EQ(reports, std::vector<std::string>{"rptRevisaoSanitaria"});
+    inconsistencies().hide();
+    writeReportFile();
+    choose("Inconsistências");
+    EXPECT_EQ(inconsistencies().textBox()->toPlainText(), "INCONSISTÊNCIAS DE TESTE\nlinha 2");
 }
 
 TEST_F(WiredWindowTest, EveryToolbarButtonReachesItsCommand) {

@@ -33,7 +33,7 @@ TEST(BookRowRules, QualificationNeedsExactCodeControlledAndListA) {
         {"C1", std::nullopt, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qualifies(c.code, c.found), c.qualifies)
+        EXPECT_EQ(qualifies(c.code, c.found, bookKindA()), c.qualifies)
             << c.code << " / "
             << (c.found ? c.found->CODIGO + "|" + c.found->CONTROLADA + "|" + c.found->LISTA
                         : "none");
@@ -42,18 +42,24 @@ TEST(BookRowRules, QualificationNeedsExactCodeControlledAndListA) {
 TEST(BookRowRules, ListB2IsComparedAsListAsLetter) {
     struct Case {
         const char* lista;
-        const char* book;
+        const BookKind& book;
         bool qualifies;
     } cases[] = {
-        {"B2", "B2", true},  {"B2 anorex", "B2", true}, // only the first characters count
-        {"b2", "B2", false}, {"B1", "B2", false},       // clonazepam's list: neither book
-        {"B", "B2", false},  {"A", "B2", false},        {"B2", "A", false},
-        {"A3", "A", true},   {"B1", "A", false},
+        {"B2", bookKindB2(), true},
+        // Only the first characters count.
+        {"B2 anorex", bookKindB2(), true},
+        {"b2", bookKindB2(), false},
+        {"B1", bookKindB2(), false}, // clonazepam's list: neither book
+        {"B", bookKindB2(), false},
+        {"A", bookKindB2(), false},
+        {"B2", bookKindA(), false},
+        {"A3", bookKindA(), true},
+        {"B1", bookKindA(), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qualifies("C1", entry("C1", "S", c.lista), c.book), c.qualifies)
-            << c.lista << " in book " << c.book;
-    EXPECT_FALSE(qualifies("C1", entry("C1", "N", "B2"), "B2"));
+            << c.lista << " in book " << c.book.listPrefix;
+    EXPECT_FALSE(qualifies("C1", entry("C1", "N", "B2"), bookKindB2()));
 }
 
 TEST(BookRowRules, DescriptionComesFromTheDcbCatalogueOnlyOnAnExactMatch) {

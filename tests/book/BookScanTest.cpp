@@ -66,7 +66,10 @@ protected:
 };
 
 TEST_F(BookScanTest, PreparationWalk) {
-    ScanResult r = BookScan(catalogue, ui, ScanOptions{}, "CNPJ").run(orders);
+    ScanResult r =
+        BookScan(catalogue, ui,
+                 ScanOptions{.kind = bookKindA(), .scanItems = true, .processEvents = true}, "CNPJ")
+            .run(orders);
 
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.rows[0].DESCRICAO, "Diazepam");
@@ -97,7 +100,9 @@ TEST_F(BookScanTest, PreparationWalk) {
 
 TEST_F(BookScanTest, CorrectionWalkScansNoItemsAndProcessesNoEvents) {
     ScanResult r =
-        BookScan(catalogue, ui, ScanOptions{.scanItems = false, .processEvents = false}, "CNPJ")
+        BookScan(catalogue, ui,
+                 ScanOptions{.kind = bookKindA(), .scanItems = false, .processEvents = false},
+                 "CNPJ")
             .run(orders);
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0].NPEDIDO, "1");
@@ -110,7 +115,10 @@ TEST_F(BookScanTest, CorrectionWalkScansNoItemsAndProcessesNoEvents) {
 TEST_F(BookScanTest, APositivePrescribedQuantityIsKept) {
     orders[0].formulas[0].QDE_CAPS_PRESCRITA = 20;
     orders[0].formulas[0].QDECAPSULAS = std::nullopt;
-    ScanResult r = BookScan(catalogue, ui, ScanOptions{}, "").run(orders);
+    ScanResult r =
+        BookScan(catalogue, ui,
+                 ScanOptions{.kind = bookKindA(), .scanItems = true, .processEvents = true}, "")
+            .run(orders);
     EXPECT_TRUE(r.corrections.empty());
     EXPECT_EQ(r.rows[0].QDE_PRESCRICAO, "20 CAP");
     EXPECT_EQ(r.rows[0].QDE_DISPENSADA, "1 CAP");
@@ -124,7 +132,10 @@ TEST_F(BookScanTest, CodesAreCutTo13AndNamesTo40BeforeUse) {
     f.components = {{std::string(50, 'N'), "ABCDEFGHIJKLMNOP", 1, "mg"}};
     OrderRecord o{"03", 7, "Pedido", "", "", {f}, {}};
     catalogue.dcbs.clear();
-    ScanResult r = BookScan(catalogue, ui, ScanOptions{}, "").run({o});
+    ScanResult r =
+        BookScan(catalogue, ui,
+                 ScanOptions{.kind = bookKindA(), .scanItems = true, .processEvents = true}, "")
+            .run({o});
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0].DESCRICAO, std::string(40, 'N'));
 }

@@ -1,6 +1,6 @@
 #include "SuiteData.h"
-#include "book/BookRebuild.h"
 #include "book/BookRowRules.h"
+#include "book/CataloguePrefetch.h"
 #include "common/Cp1252Literal.h"
 #include "data/tables/DbCatalogue.h"
 #include "support/FirebirdFixture.h"
@@ -59,7 +59,7 @@ TEST_F(CatalogueLookupTest, BatchedLookUpsAnswerAsOneQueryPerCode) {
 
     auto tx = db.main().startTransaction();
     DbCatalogue batched(tx);
-    prefetchCatalogue(batched, orders);
+    prefetchCatalogue(batched, orders, bookKindA());
     const int batchQueries = batched.queriesRun();
     DbCatalogue single(tx);
     // What the walk asks: every code, and the DCB codes of the list-"A" entries.
@@ -67,7 +67,7 @@ TEST_F(CatalogueLookupTest, BatchedLookUpsAnswerAsOneQueryPerCode) {
         SCOPED_TRACE("code '" + c + "'");
         const auto entry = batched.component(c);
         EXPECT_EQ(fields(entry), fields(single.component(c)));
-        if (bookrules::qualifies(c, entry))
+        if (bookrules::qualifies(c, entry, bookKindA()))
             for (const auto& d : {entry->DCB, entry->REGMSMEDICAM}) {
                 SCOPED_TRACE("DCB '" + d + "'");
                 EXPECT_EQ(fields(batched.dcb(d)), fields(single.dcb(d)));

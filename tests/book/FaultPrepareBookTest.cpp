@@ -4,9 +4,9 @@
 
 #include "MonthFixture.h"
 #include "book/BookFate.h"
-#include "book/BookRebuild.h"
 #include "book/InconsistencyReport.h"
 #include "book/PrepareBook.h"
+#include "book/RebuildRetry.h"
 #include "common/Cp1252Literal.h"
 #include "data/DatabaseNames.h"
 #include "data/Session.h"
@@ -438,7 +438,7 @@ TEST_F(FaultPrepareBookTest, AnUnwritableReportFileNamesItsPathAfterTheBookIsSto
 
 TEST_F(FaultPrepareBookTest, AFullDiskKeepsTheEarlierReportWholeAndTheBookStored) {
     test::execute(db.main(), "update PEDIFORM set NUMERONOTIFICACAO = null");
-    const std::string path = inconsistencyReportPath();
+    const std::string path = consistencyReportPath(bookKindA());
     const std::vector<std::string> earlier = {"RELATÓRIO ANTERIOR"_cp1252, "01.9.1 linha antiga"};
     writeReportFile(path, earlier);
 

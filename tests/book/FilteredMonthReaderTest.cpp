@@ -1,6 +1,6 @@
 #include "MonthFixture.h"
-#include "book/BookRebuild.h"
 #include "book/BookScan.h"
+#include "book/CataloguePrefetch.h"
 #include "data/tables/DbCatalogue.h"
 #include "data/tables/MonthReader.h"
 
@@ -24,16 +24,18 @@ struct WalkOutcome {
 WalkOutcome walk(fb::Attachment& db, OrderSelection selection, DetailFilter filter) {
     const bool items = selection == OrderSelection::PedidoTypeSorted;
     auto tx = db.startTransaction();
-    MonthReader reader(tx, Period{{2024, 3, 1}, {2024, 3, 31}}, selection, filter);
+    MonthReader reader(tx, Period{{2024, 3, 1}, {2024, 3, 31}}, selection, "A", filter);
     std::vector<OrderRecord> orders = reader.readOrders();
     reader.readDetails(orders, items ? OrderItems::Read : OrderItems::Skipped);
     DbCatalogue catalogue(tx);
-    prefetchCatalogue(catalogue, orders);
+    prefetchCatalogue(catalogue, orders, bookKindA());
     test::RecordingUi ui;
     WalkOutcome out;
-    out.scan = BookScan(catalogue, ui, ScanOptions{.scanItems = items, .processEvents = items},
-                        test::kCnpj)
-                   .run(orders);
+    out.scan =
+        BookScan(catalogue, ui,
+                 ScanOptions{.kind = bookKindA(), .scanItems = items, .processEvents = items},
+                 test::kCnpj)
+            .run(orders);
     tx.commit();
     out.labels = ui.labels;
     out.positions = ui.positions;

@@ -83,7 +83,8 @@ protected:
 TEST_F(CheckBookRowsTest, ProblemsAreSavedWithCrLfAndShown) {
     BookRow row = completeRow();
     row.MEDICO = "";
-    auto outcome = checkBookRows({completeRow(), row}, 2, ui, true);
+    auto outcome =
+        checkBookRows({completeRow(), row}, 2, ui, {.kind = bookKindA(), .processEvents = true});
     EXPECT_EQ(outcome.errorCount, 1);
     EXPECT_EQ(fileBytes(), "RELATÓRIO DE ERROS DE CONSISTÊNCIA\r\n"
                            "==================================\r\n"
@@ -99,7 +100,8 @@ TEST_F(CheckBookRowsTest, ProblemsAreSavedWithCrLfAndShown) {
 
 TEST_F(CheckBookRowsTest, NoProblemLeavesAnEarlierFileAndShowsNothing) {
     dir.write("DM.RMNRA.TXT", "older report\r\n");
-    auto outcome = checkBookRows({completeRow()}, 1, ui, false);
+    auto outcome =
+        checkBookRows({completeRow()}, 1, ui, {.kind = bookKindA(), .processEvents = false});
     EXPECT_EQ(outcome.errorCount, 0);
     EXPECT_EQ(outcome.lines.size(), 3u);
     EXPECT_EQ(fileBytes(), "older report\r\n");
@@ -107,7 +109,7 @@ TEST_F(CheckBookRowsTest, NoProblemLeavesAnEarlierFileAndShowsNothing) {
     EXPECT_EQ(ui.pendingEventCalls, 0);
 
     // No rows at all: the title lines only, nothing saved.
-    outcome = checkBookRows({}, 0, ui, true);
+    outcome = checkBookRows({}, 0, ui, {.kind = bookKindA(), .processEvents = true});
     EXPECT_EQ(outcome.lines.size(), 3u);
     EXPECT_EQ(fileBytes(), "older report\r\n");
 }
@@ -116,7 +118,8 @@ TEST_F(CheckBookRowsTest, AnUnwritableFileIsAnError) {
     setenv("ORVANTIS_HOME", (dir.folder() + "missing/").c_str(), 1);
     BookRow row = completeRow();
     row.DCB = "";
-    EXPECT_THROW(checkBookRows({row}, 1, ui, true), std::runtime_error);
+    EXPECT_THROW(checkBookRows({row}, 1, ui, {.kind = bookKindA(), .processEvents = true}),
+                 std::runtime_error);
     EXPECT_TRUE(ui.inconsistencyPanels.empty());
 }
 

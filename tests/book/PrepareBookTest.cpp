@@ -67,7 +67,7 @@ TEST_F(PrepareBookTest, PreparesChecksAndPrintsTheMonth) {
         "03.5.1 \"Data Prescrição\" não informada."_cp1252,
         "03.5.1 \"Médico\" não encontrado"_cp1252,
     };
-    EXPECT_EQ(readReportFile(inconsistencyReportPath()), report);
+    EXPECT_EQ(readReportFile(consistencyReportPath(bookKindA())), report);
     ASSERT_EQ(ui.inconsistencyPanels.size(), 1u);
     EXPECT_EQ(ui.inconsistencyPanels[0], report);
 
@@ -110,7 +110,7 @@ TEST_F(PrepareBookTest, FormulasAndComponentsKeepTheServerOrderWithinTheirOrder)
     auto read = [&](DetailFilter filter) {
         auto tx = db.main().startTransaction();
         MonthReader reader(tx, Period{{2024, 3, 1}, {2024, 3, 31}},
-                           OrderSelection::PedidoTypeSorted, filter);
+                           OrderSelection::PedidoTypeSorted, "A", filter);
         std::vector<OrderRecord> orders = reader.readOrders();
         reader.readDetails(orders, OrderItems::Read);
         tx.commit();
@@ -212,17 +212,17 @@ TEST_F(PrepareBookTest, AMonthWithoutOrdersPrintsTheBookWithoutMovement) {
     EXPECT_TRUE(bookDcbs(kCnpj).empty());
     EXPECT_EQ(ui.maxima, (std::vector<int>{0, 0}));
     EXPECT_TRUE(ui.inconsistencyPanels.empty());
-    EXPECT_FALSE(std::filesystem::exists(inconsistencyReportPath()));
+    EXPECT_FALSE(std::filesystem::exists(consistencyReportPath(bookKindA())));
 }
 
 TEST_F(PrepareBookTest, BookCommandsReadWhatIsThereAndNeverStoreThePlaceholder) {
     BookContext ctx = context();
-    ui.show(officialBookReport(ctx));
-    ui.show(detailedListingReport(ctx));
+    ui.show(officialBookReport(ctx, bookKindA()));
+    ui.show(detailedListingReport(ctx, bookKindA()));
     BookContext none{db.main(), "", "", ui};
-    ui.show(officialBookReport(none));
-    ui.show(officialBookReport(none));
-    ui.show(detailedListingReport(none));
+    ui.show(officialBookReport(none, bookKindA()));
+    ui.show(officialBookReport(none, bookKindA()));
+    ui.show(detailedListingReport(none, bookKindA()));
 
     ASSERT_EQ(ui.reports.size(), 5u);
     EXPECT_EQ(ui.reports[0].name, "rptOficial"); // the old row, whatever its month

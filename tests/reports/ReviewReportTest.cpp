@@ -3,7 +3,8 @@
 
 #include "ReportOutputHelpers.h"
 #include "ReviewFixture.h"
-#include "book/PrepareB2Book.h"
+#include "book/BookKind.h"
+#include "book/BookReports.h"
 #include "common/Cp1252.h"
 #include "common/Cp1252Literal.h"
 #include "data/tables/BookTable.h"
@@ -12,7 +13,6 @@
 #include "reports/QtText.h"
 #include "reports/ReportLoader.h"
 #include "reports/ReportModule.h"
-#include "review/B2Review.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
 #include "support/TempDir.h"
@@ -70,11 +70,12 @@ TEST_F(ReviewReport, AnOlderProjectStillReviewsWithTheShippedLayout) {
     ASSERT_TRUE(review);
     EXPECT_TRUE(allText(*review).contains(QStringLiteral("REVISÃO SANITÁRIA DO LIVRO RMNRA")));
     // The book's reports keep coming from the suite's file alone.
-    auto book = m.render("rptOficial", data);
+    const ReportData bookData = bookReportData(bookKindA(), {}, {});
+    auto book = m.render("rptOficial", bookData);
     ASSERT_TRUE(book);
     EXPECT_TRUE(allText(*book).contains(QStringLiteral("LIVRO DA SUITE")));
-    EXPECT_FALSE(m.render("rptDetalha", data));
-    EXPECT_FALSE(m.render("rptOutro", data));
+    EXPECT_FALSE(m.render("rptDetalha", bookData));
+    EXPECT_FALSE(m.render("rptOutro", bookData));
 
     ASSERT_TRUE(m.exportReport("rptRevisaoSanitaria", data, file("r.pdf"), ""));
     EXPECT_TRUE(test::pdfText(QString::fromStdString(file("r.pdf")))
@@ -93,14 +94,12 @@ TEST_F(ReviewReport, AnOlderProjectPrintsTheB2BookWithTheShippedLayouts) {
     row.DCB = "08137";
     row.DESCRICAO = "SIBUTRAMINA";
     row.NUMERONOTIFICACAO = "SPB2000001";
-    ReportData data;
-    data.bind(
-        {"rptdsDadosGer", "DADOSGER"},
+    const ReportData data = bookReportData(
+        bookKindB2(),
         ReportTable{{"FIRMA", "MES", "EXERCICIO"},
-                    {{std::string("FARMACIA"), std::string("OUTUBRO"), std::string("2026")}}});
-    data.bind({kB2BookSource, "LIVROB2"}, bookReportTable({row}));
-    data.detail = kB2BookSource;
-    auto book = m.render(kB2OfficialReport, data);
+                    {{std::string("FARMACIA"), std::string("OUTUBRO"), std::string("2026")}}},
+        bookReportTable({row}));
+    auto book = m.render("rptOficialB2", data);
     ASSERT_TRUE(book);
     const QString text = allText(*book);
     EXPECT_TRUE(
@@ -108,7 +107,7 @@ TEST_F(ReviewReport, AnOlderProjectPrintsTheB2BookWithTheShippedLayouts) {
     EXPECT_TRUE(text.contains(QStringLiteral("SPB2000001")));
     EXPECT_FALSE(text.contains(QStringLiteral("(RMNRA)")));
 
-    auto review = m.render(kB2ReviewReport, reviewReportData(reviewWith(1)));
+    auto review = m.render("rptRevisaoSanitariaB2", reviewReportData(reviewWith(1)));
     ASSERT_TRUE(review);
     EXPECT_TRUE(allText(*review).contains(QStringLiteral("REVISÃO SANITÁRIA DO LIVRO RMNRB2")));
 }
@@ -217,7 +216,7 @@ TEST_F(ReviewReport, EveryRuleAppliedIsPrintedInTheSummaryWithItsCount) {
             hasR08 = hasR08 || rule.code == "R08";
         EXPECT_TRUE(hasR08);
         for (const ReportRun& run :
-             {regulatoryReviewReport(review), b2RegulatoryReviewReport(review)}) {
+             {regulatoryReviewReport(bookKindA(), review), regulatoryReviewReport(bookKindB2(), review)}) {
             SCOPED_TRACE(run.name + " of " + std::to_string(review.rules.size()) + " rules");
             const Report* report = p.find(run.name);
             ASSERT_NE(report, nullptr);
@@ -257,14 +256,14 @@ TEST_F(ReviewReport, ALayoutWithHandPlacedRuleRowsGivesWayToTheShippedOne) {
     ReportModule m(file("rptRMNRA.xml"));
     const RegulatoryReviewResult review = reviewFindingEveryRule();
     for (const ReportRun& run :
-         {regulatoryReviewReport(review), b2RegulatoryReviewReport(review)}) {
+         {regulatoryReviewReport(bookKindA(), review), regulatoryReviewReport(bookKindB2(), review)}) {
         SCOPED_TRACE(run.name);
         auto rendered = m.render(run.name, run.data);
         ASSERT_TRUE(rendered);
         EXPECT_FALSE(allText(*rendered).contains(QStringLiteral("ANTIGA")));
         EXPECT_EQ(printedSummaryRows(*rendered).size(), review.rules.size());
     }
-    auto book = m.render("rptOficial", regulatoryReviewReport(review).data);
+    auto book = m.render("rptOficial", regulatoryReviewReport(bookKindA(), review).data);
     ASSERT_TRUE(book);
     EXPECT_TRUE(allText(*book).contains(QStringLiteral("LIVRO DA SUITE")));
 }

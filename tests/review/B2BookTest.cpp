@@ -11,7 +11,8 @@
 #include "common/Cp1252Literal.h"
 #include "common/RegionalSettings.h"
 #include "data/tables/BookTable.h"
-#include "review/B2Review.h"
+#include "review/PreparedBooks.h"
+#include "review/RegulatoryReviewCommand.h"
 #include "review/RuleSummary.h"
 #include "support/FirebirdFixture.h"
 
@@ -96,9 +97,9 @@ TEST_F(B2BookTest, HoldsTheB2RowsAloneAndWritesNothing) {
     ASSERT_EQ(aBook.size(), 1u);
     EXPECT_EQ(aBook[0].DCB, "D02"); // fenobarbital alone: no B2, no B1
     const auto formulasBefore = formulas();
-    const std::string aReport = fileBytes(inconsistencyReportPath());
+    const std::string aReport = fileBytes(consistencyReportPath(bookKindA()));
 
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
     std::vector<std::string> keys;
     for (const BookRow& r : prepared->rows)
@@ -112,29 +113,29 @@ TEST_F(B2BookTest, HoldsTheB2RowsAloneAndWritesNothing) {
     // the list "A" book's consistency report as it was.
     EXPECT_EQ(storedBook(), aBook);
     EXPECT_EQ(formulas(), formulasBefore);
-    EXPECT_EQ(fileBytes(inconsistencyReportPath()), aReport);
+    EXPECT_EQ(fileBytes(consistencyReportPath(bookKindA())), aReport);
 
     // The B2 consistency report names the formula whose count was not written.
     const std::vector<std::string> expected = {
         "RELATÓRIO DE ERROS DE CONSISTÊNCIA"_cp1252, std::string(34, '='), "  ",
         *utf8ToCp1252("01.2.1 \"Qde. Caps. Prescrita\" não informada: o livro mostra 60, que "
                       "não foi gravado.")};
-    EXPECT_EQ(readReportFile(b2InconsistencyReportPath()), expected);
+    EXPECT_EQ(readReportFile(consistencyReportPath(bookKindB2())), expected);
     EXPECT_EQ(prepared->check.lines, expected);
     ASSERT_FALSE(ui.inconsistencyPanels.empty());
     EXPECT_EQ(ui.inconsistencyPanels.back(), expected);
 
     // Its report reads its own sources.
-    EXPECT_EQ(prepared->officialBook.name, kB2OfficialReport);
+    EXPECT_EQ(prepared->officialBook.name, "rptOficialB2");
     EXPECT_EQ(prepared->officialBook.data.at("LIVROB2").rows, bookReportTable(prepared->rows).rows);
     EXPECT_EQ(prepared->officialBook.data.at("DADOSGER").rows.size(), 1u);
 }
 
 TEST_F(B2BookTest, ReviewFindsTheExpiredB2Notification) {
     BookContext ctx = context();
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
-    const RegulatoryReviewResult review = runB2RegulatoryReview(ctx, prepared->rows);
+    const RegulatoryReviewResult review = runRegulatoryReviewOf(ctx, bookKindB2(), prepared->rows);
     std::vector<std::string> rowFindings;
     for (const Finding& f : review.findings)
         if (f.code != "R07") // the fixture's registration is a bare one
@@ -143,8 +144,8 @@ TEST_F(B2BookTest, ReviewFindsTheExpiredB2Notification) {
     // Every row was joined back to its order, though the book is not stored.
     for (const ReviewRow& r : review.input.rows)
         EXPECT_TRUE(r.orderFound) << r.book.NPEDIDO;
-    const ReportRun report = b2RegulatoryReviewReport(review);
-    EXPECT_EQ(report.name, kB2ReviewReport);
+    const ReportRun report = regulatoryReviewReport(bookKindB2(), review);
+    EXPECT_EQ(report.name, "rptRevisaoSanitariaB2");
     // Its summary lists every rule the review applied, R08 among them.
     const ReportTable& summary = report.data.at(kRuleSummarySource);
     ASSERT_EQ(summary.rows.size(), review.rules.size());
@@ -157,12 +158,39 @@ TEST_F(B2BookTest, ReviewFindsTheExpiredB2Notification) {
 TEST_F(B2BookTest, AMonthWithoutB2RowsPrintsTheBookWithoutMovement) {
     test::execute(db.main(), "update COMPONEN set LISTA = 'A3' where LISTA = 'B2'");
     BookContext ctx = context();
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
     EXPECT_TRUE(prepared->rows.empty());
-    EXPECT_EQ(prepared->officialBook.name, kB2NoMovementReport);
+    EXPECT_EQ(prepared->officialBook.name, "rptOficialB2SemMovimentacao");
     EXPECT_EQ(prepared->officialBook.data.at("LIVROB2").rows.size(), 1u);
     EXPECT_TRUE(storedBook().empty());
+}
+
+// What the review of the book prepared last reads from memory: an unstored book's rows each
+// time, a stored book's once (the count right after its preparation), and a preparation that
+// refuses leaves the book prepared before it.
+TEST(PreparedBooks, HoldTheRowsTheReviewReadsFromMemory) {
+    PreparedBooks books;
+    EXPECT_EQ(&books.last(), &bookKindA()); // nothing prepared: the stored book
+    EXPECT_FALSE(books.rowsToCount());
+    BookRow row;
+    row.DCB = "D10";
+    books.preparing();
+    books.prepared(bookKindB2(), {row});
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(books.rowsToCount());
+        ASSERT_TRUE(books.rowsToReview());
+        EXPECT_EQ(books.rowsToReview()->size(), 1u);
+    }
+    books.preparing(); // and then refused
+    EXPECT_EQ(&books.last(), &bookKindB2());
+    EXPECT_TRUE(books.rowsToReview());
+
+    books.preparing();
+    books.prepared(bookKindA(), {row, row});
+    EXPECT_FALSE(books.rowsToReview()); // read back from the database
+    ASSERT_TRUE(books.rowsToCount());
+    EXPECT_FALSE(books.rowsToCount()); // handed over once
 }
 
 // The rows held in memory come in the order the stored book is read back in: a missing date

@@ -8,7 +8,8 @@
 #include "book/SuiteData.h"
 #include "common/Cp1252.h"
 #include "common/RegionalSettings.h"
-#include "review/B2Review.h"
+#include "book/BookKind.h"
+#include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
 #include "support/FirebirdFixture.h"
 
@@ -122,9 +123,9 @@ protected:
 
 TEST_F(B2RulesTest, EachFormulaIsHeldToItsSubstancesLimits) {
     BookContext ctx = context();
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
-    const RegulatoryReviewResult review = runB2RegulatoryReview(ctx, prepared->rows);
+    const RegulatoryReviewResult review = runRegulatoryReviewOf(ctx, bookKindB2(), prepared->rows);
     auto found = byRow(review);
     for (const Case& c : kCases) {
         const std::string row = "01." + std::to_string(c.order) + ".1";
@@ -148,7 +149,7 @@ TEST_F(B2RulesTest, EachFormulaIsHeldToItsSubstancesLimits) {
 TEST_F(B2RulesTest, TheABookIsReviewedByTheARulesAsBefore) {
     BookContext ctx = context();
     ASSERT_TRUE(prepareBookOfPeriod(ctx, {2024, 3, 1}, {2024, 3, 31}));
-    const RegulatoryReviewResult review = runRegulatoryReview(ctx);
+    const RegulatoryReviewResult review = runRegulatoryReview(ctx, bookKindA());
     using Found = std::map<std::string, std::vector<std::string>>;
     EXPECT_EQ(byRow(review), (Found{{"01.50.1", {"R05 Tratamento de 45 dias (máximo 30)"}}}));
     EXPECT_EQ(review.rules, regulatoryRules());
@@ -158,10 +159,10 @@ TEST_F(B2RulesTest, TheABookIsReviewedByTheARulesAsBefore) {
 // A formula row whose order the suite no longer holds cannot be weighed: R09 says so.
 TEST_F(B2RulesTest, AFormulaThatIsGoneIsNotWeighedSilently) {
     BookContext ctx = context();
-    const auto prepared = prepareB2Book(ctx);
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
     ASSERT_TRUE(prepared);
     test::execute(db.main(), "delete from PEDIFORM where NPEDIDO = 4");
-    const auto found = byRow(runB2RegulatoryReview(ctx, prepared->rows));
+    const auto found = byRow(runRegulatoryReviewOf(ctx, bookKindB2(), prepared->rows));
     EXPECT_EQ(found.at("01.4.1"), std::vector<std::string>{"R09 Dose diária de Sibutramina não "
                                                            "verificada: fórmula não encontrada"});
 }

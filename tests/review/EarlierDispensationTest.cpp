@@ -1,6 +1,7 @@
 // R08 over a small suite: the book's notification numbers looked for on the orders of the
 // twelve calendar months before the book's month.
 
+#include "book/PrepareB2Book.h"
 #include "book/PrepareBook.h"
 #include "book/RecordingUi.h"
 #include "book/SuiteData.h"
@@ -96,7 +97,7 @@ TEST_F(EarlierDispensationTest, TheBookNamesTheEarlierOrdersOfItsNumbers) {
     ASSERT_TRUE(prepareBook(ctx, db.workArea()));
 
     std::vector<std::string> r08, r03;
-    for (const Finding& f : runRegulatoryReview(ctx).findings) {
+    for (const Finding& f : runRegulatoryReview(ctx, bookKindA()).findings) {
         const std::string line = cp1252ToUtf8(findingLine(f));
         if (f.code == "R08")
             r08.push_back(line);
@@ -113,6 +114,22 @@ TEST_F(EarlierDispensationTest, TheBookNamesTheEarlierOrdersOfItsNumbers) {
                        "01/03/2023",
                    }));
     EXPECT_EQ(r03.size(), 2u); // N2 within the month stays R03's alone
+}
+
+// The B2 book's review looks for its numbers among the earlier B2 rows: N9, dispensed on a B2
+// formula in February, gives R08 on the B2 row, and the "A" numbers give none there.
+TEST_F(EarlierDispensationTest, TheB2BookNamesTheEarlierB2OrdersOfItsNumbers) {
+    BookContext ctx = context();
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
+    ASSERT_TRUE(prepared);
+    ASSERT_EQ(prepared->rows.size(), 1u);
+
+    std::vector<std::string> r08;
+    for (const Finding& f : runRegulatoryReviewOf(ctx, bookKindB2(), prepared->rows).findings)
+        if (f.code == "R08")
+            r08.push_back(cp1252ToUtf8(findingLine(f)));
+    EXPECT_EQ(r08, std::vector<std::string>{"R08 01.9.1 Notificação N9 já dispensada no pedido "
+                                            "02.21, fórmula 1, de 01/02/2024"});
 }
 
 TEST_F(EarlierDispensationTest, TheListIsAParameterOfTheQuery) {

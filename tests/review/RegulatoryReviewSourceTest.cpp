@@ -77,7 +77,7 @@ TEST_F(RegulatoryReviewSourceTest, ThePreparedBookIsJoinedBackToItsOrdersFormula
     ui.show(prepared->officialBook);
 
     std::vector<std::string> lines;
-    for (const Finding& f : runRegulatoryReview(ctx).findings)
+    for (const Finding& f : runRegulatoryReview(ctx, bookKindA()).findings)
         lines.push_back(cp1252ToUtf8(findingLine(f)));
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "R01 01.1.1 Pedido de 20/03/2024, 34 dias após a prescrição de 15/02/2024",
@@ -97,7 +97,7 @@ TEST_F(RegulatoryReviewSourceTest, TheReportReadsTheFindingsWithTheFilingDeadlin
     ASSERT_TRUE(prepared);
     ui.show(prepared->officialBook);
     ui.reports.clear();
-    ui.show(regulatoryReviewReport(runRegulatoryReview(ctx)));
+    ui.show(regulatoryReviewReport(bookKindA(), runRegulatoryReview(ctx, bookKindA())));
     ASSERT_EQ(ui.reports.size(), 1u);
     EXPECT_EQ(ui.reports[0].name, "rptRevisaoSanitaria");
     const ReportData& data = ui.reports[0].data;
@@ -142,7 +142,7 @@ TEST_F(RegulatoryReviewSourceTest, TheReportReadsTheFindingsWithTheFilingDeadlin
 TEST_F(RegulatoryReviewSourceTest, AnEmptyBookAndAnUnknownMonthStillReview) {
     test::execute(db.main(), "update DADOSGER set MES = 'marco', NLICENCA_FUNC = null");
     BookContext ctx = context();
-    const RegulatoryReviewResult review = runRegulatoryReview(ctx);
+    const RegulatoryReviewResult review = runRegulatoryReview(ctx, bookKindA());
     ASSERT_EQ(review.findings.size(), 1u);
     EXPECT_EQ(cp1252ToUtf8(findingLine(review.findings[0])),
               "R07 - Nº da licença de funcionamento não informado");

@@ -141,8 +141,8 @@ void expectSameReview(fb::Attachment& db, const std::string& ordering) {
 
     test::RecordingUi ui;
     BookContext ctx{db, kCnpj, ordering, ui};
-    const RegulatoryReviewResult read = runRegulatoryReview(ctx);
-    const RegulatoryReviewResult handed = runRegulatoryReviewOf(ctx, book);
+    const RegulatoryReviewResult read = runRegulatoryReview(ctx, bookKindA());
+    const RegulatoryReviewResult handed = runRegulatoryReviewOf(ctx, bookKindA(), book);
     ASSERT_EQ(read.input.rows.size(), book.size());
     for (size_t i = 0; i < book.size(); ++i)
         EXPECT_EQ(read.input.rows[i].book, book[i]) << i;

@@ -1,7 +1,7 @@
 #include "BookCommandRun.h"
 #include "Commands.h"
+#include "book/BookOfKind.h"
 #include "book/BookReports.h"
-#include "book/PrepareB2Book.h"
 #include "common/Cp1252.h"
 
 namespace rmnra::cli {
@@ -13,19 +13,20 @@ int runBook(const commands::Subcommand& self, const CommandOptions& options) {
     return runBookCommand(
         self, options,
         [](Session&, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
-            if (a.list == BookList::B2) {
-                if (a.detail) {
+            const BookKind& kind = bookKindOf(a.list);
+            if (a.detail) {
+                if (!kind.detailReport) {
                     ctx.ui.showMessage(*utf8ToCp1252(
                         "O detalhamento existe só para o livro da lista A; nada foi lido."));
                     return false;
                 }
-                auto prepared = prepareB2Book(ctx);
-                if (!prepared)
-                    return false;
-                show(prepared->officialBook);
+                show(detailedListingReport(ctx, kind));
                 return true;
             }
-            show(a.detail ? detailedListingReport(ctx) : officialBookReport(ctx));
+            const std::optional<ReportRun> official = officialBookOfKind(ctx, kind);
+            if (!official)
+                return false;
+            show(*official);
             return true;
         });
 }

@@ -3,10 +3,12 @@
 #include "Commands.h"
 #include "PrepareMonth.h"
 #include "book/BookFate.h"
-#include "book/PrepareB2Book.h"
-#include "book/PrepareBook.h"
+#include "book/BookOfKind.h"
 #include "data/Session.h"
 #include "registration/DadosGerStore.h"
+#include "review/BookReview.h"
+
+#include <iostream>
 
 namespace rmnra::cli {
 
@@ -26,21 +28,15 @@ int runPrepare(const commands::Subcommand& self, const CommandOptions& options) 
                     }))
                     return false;
             }
-            if (a.list == BookList::B2) {
-                // Never stored: its errors say only that nothing was written.
-                auto b2 = prepareB2Book(ctx);
-                if (!b2)
-                    return false;
-                show(b2->officialBook);
-                return printReviewCount(ctx, std::move(b2->rows), BookList::B2);
-            }
-            auto prepared = prepareBook(ctx, session.dm2.verifiedAttachment());
-            if (!prepared)
+            const BookKind& kind = bookKindOf(a.list);
+            PreparedBooks books;
+            const std::optional<size_t> count = prepareThenCountReview(
+                ctx, kind, [&]() -> fb::Attachment& { return session.dm2.verifiedAttachment(); },
+                books, [&](const ReportRun& run) { afterPreparationOf(kind, [&] { show(run); }); });
+            if (!count)
                 return false;
-            return withBookFate(BookFate::Stored, [&] {
-                show(prepared->officialBook);
-                return printReviewCount(ctx, std::move(prepared->rows));
-            });
+            std::cout << forTerminal(findingCountLine(*count)) << std::endl;
+            return true;
         });
 }
 

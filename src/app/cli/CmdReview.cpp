@@ -1,9 +1,7 @@
 #include "BookCommandRun.h"
 #include "CommandLine.h"
 #include "Commands.h"
-#include "book/PrepareB2Book.h"
-#include "review/B2Review.h"
-#include "review/RegulatoryReviewCommand.h"
+#include "review/BookReview.h"
 
 #include <iostream>
 
@@ -27,33 +25,20 @@ private:
     UserInterface& ui_;
 };
 
-// The review of the book --lista names: the stored list "A" book, or the B2 book prepared
-// afresh in memory; nothing when the B2 book could not be prepared (its message shown).
-std::optional<ReportRun> reviewOfList(BookContext& ctx, BookList list,
+// The review of the book --lista names: the stored book, or a book that is not stored
+// prepared afresh in memory; nothing when that could not be prepared (its message shown).
+std::optional<ReportRun> reviewOfList(BookContext& ctx, const BookKind& kind,
                                       RegulatoryReviewResult& review) {
-    if (list == BookList::A) {
-        review = runRegulatoryReview(ctx);
-        return regulatoryReviewReport(review);
-    }
     WithoutInconsistencyPanel quiet(ctx.ui);
-    BookContext b2{ctx.main, ctx.cnpj, ctx.bookOrdering, quiet};
-    auto prepared = prepareB2Book(b2);
-    if (!prepared)
+    BookContext withoutPanel{ctx.main, ctx.cnpj, ctx.bookOrdering, quiet};
+    std::optional<RegulatoryReviewResult> result = reviewOfKind(withoutPanel, kind);
+    if (!result)
         return std::nullopt;
-    review = runB2RegulatoryReview(ctx, std::move(prepared->rows));
-    return b2RegulatoryReviewReport(review);
+    review = std::move(*result);
+    return regulatoryReviewReport(kind, review);
 }
 
 } // namespace
-
-bool printReviewCount(BookContext& ctx, std::vector<BookRow> preparedBook, BookList list) {
-    const size_t count =
-        (list == BookList::B2 ? runB2RegulatoryReview(ctx, std::move(preparedBook))
-                              : runRegulatoryReviewOf(ctx, std::move(preparedBook)))
-            .findings.size();
-    std::cout << forTerminal(findingCountLine(count)) << std::endl;
-    return true;
-}
 
 // "Revisão Sanitária" without the window: one line per finding on stdout (rule, row, text),
 // then the count; the report written to --pdf / --html. With --strict a review that found
@@ -64,7 +49,7 @@ int runReview(const commands::Subcommand& self, const CommandOptions& options) {
         self, options,
         [&found](Session&, BookContext& ctx, const BookCommandArgs& a, const ReportShow& show) {
             RegulatoryReviewResult review;
-            const std::optional<ReportRun> report = reviewOfList(ctx, a.list, review);
+            const std::optional<ReportRun> report = reviewOfList(ctx, bookKindOf(a.list), review);
             if (!report)
                 return false;
             for (const Finding& f : review.findings)

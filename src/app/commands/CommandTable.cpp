@@ -41,7 +41,7 @@ const std::array kCommands = {
                 .place = Place::Livros, .icon = ":/icons/livro.svg", .inActionList = true,
                 .toolbar = ToolbarButtonSpec{"btnPrepararLivro", 139, 135},
                 .enabling = Enabling::OnceActivated, .panel = PanelPlace::Preparation,
-                .work = &prepareBookWork,
+                .preparation = &prepareBookWork,
                 .subcommand = {.name = "prepare",
                                .usage = "rmnra prepare --user NOME [--lista A|B2] "
                                         "[--mes MÊS --exercicio AAAA] [--pdf ARQUIVO] "
@@ -54,7 +54,7 @@ const std::array kCommands = {
                 .caption = "Livro RMNRB2 (lista B2)", .objectName = "LivroRMNRB21",
                 .handlerName = "LivroRMNRB21Click",
                 .place = Place::Livros, .enabling = Enabling::OnceActivated,
-                .panel = PanelPlace::Preparation, .work = &prepareB2BookWork},
+                .panel = PanelPlace::Preparation, .preparation = &prepareB2BookWork},
     CommandSpec{.id = CommandId::OfficialBook,
                 .caption = "RMNRA", .objectName = "LivroOficial1",
                 .handlerName = "LivroOficial1Click",

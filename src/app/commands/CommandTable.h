@@ -4,6 +4,8 @@
 #include "common/ReportData.h"
 #include "common/UserInterface.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,7 +13,8 @@
 
 namespace rmnra {
 class Session;
-}
+class PreparedBooks;
+} // namespace rmnra
 
 namespace rmnra::commands {
 
@@ -80,10 +83,16 @@ struct Subcommand {
     cli::Repeats repeats = cli::Repeats::Refused;
 };
 
-// What a command does below the window, over the session and the user interface it is
-// given; the report it ends in, for the caller to run (nothing: none, or it refused with its
-// message shown).
-using CommandWork = std::optional<ReportRun> (*)(Session& session, UserInterface& ui);
+// What a command does below the window, over the session, the books this run prepared and
+// the user interface it is given; the report it ends in, for the caller to run (nothing:
+// none, or it refused with its message shown).
+using CommandWork = std::optional<ReportRun> (*)(Session& session, PreparedBooks& books,
+                                                 UserInterface& ui);
+// What a command that prepares a book does below the window: the book prepared, its official
+// book handed to `show`, then the review's findings counted; nothing when it refused.
+using PreparationWork =
+    std::optional<size_t> (*)(Session& session, PreparedBooks& books, UserInterface& ui,
+                              const std::function<void(const ReportRun&)>& show);
 
 // One command: how the window shows it, what it does and how the command line reaches it.
 // The window makes one QAction per command with a place and shares it between the menu, the
@@ -102,7 +111,8 @@ struct CommandSpec {
     std::optional<ToolbarButtonSpec> toolbar = std::nullopt;
     Enabling enabling = Enabling::Always;
     PanelPlace panel = PanelPlace::Unchanged;
-    CommandWork work = nullptr; // nullptr: the window's own handler does it all
+    CommandWork work = nullptr;            // nullptr: the window's handler does it all
+    PreparationWork preparation = nullptr; // a book's preparation, instead of work
     Subcommand subcommand = {};
 };
 

@@ -6,8 +6,6 @@
 #include "ProgressPanel.h"
 #include "RegistrationPanel.h"
 #include "Toolbar.h"
-#include "book/InconsistencyReport.h"
-#include "commands/InconsistencyReportFile.h"
 #include "common/Text.h"
 #include "errors/ErrorReporter.h"
 #include "reports/QtText.h"
@@ -172,8 +170,6 @@ void FormRelatAdministrativo::formActivate() {
         return;
     activated_ = true;
     commands_.run("FormActivate", [this] {
-        if (services_.assignColumnLists)
-            services_.assignColumnLists();
         if (services_.activatePdfRenderer)
             services_.activatePdfRenderer();
         painelRelatorios_->show();
@@ -193,13 +189,6 @@ void FormRelatAdministrativo::closeEvent(QCloseEvent* event) {
     if (commands_.busy() && !ending_) {
         event->ignore();
         return;
-    }
-    // FormClose: the book table is closed; an error doing so does not keep the program.
-    if (services_.closeBookTable) {
-        try {
-            services_.closeBookTable();
-        } catch (...) {
-        }
     }
     event->accept();
 }
@@ -291,16 +280,20 @@ void FormRelatAdministrativo::notAvailable() {
         this, QStringLiteral("Este comando ainda não está disponível nesta versão do programa."));
 }
 
+void FormRelatAdministrativo::placeProgressPanel(const commands::CommandSpec& spec) {
+    if (spec.panel == commands::PanelPlace::Preparation)
+        painelTermometro_->placeForPreparation();
+    else if (spec.panel == commands::PanelPlace::Correction)
+        painelTermometro_->placeForCorrection();
+}
+
 std::optional<ReportRun> FormRelatAdministrativo::perform(const commands::CommandSpec& spec) {
     const WindowServices::CommandFunction* work = services_.commandFunction(spec.id);
     if (!work) {
         notAvailable();
         return std::nullopt;
     }
-    if (spec.panel == commands::PanelPlace::Preparation)
-        painelTermometro_->placeForPreparation();
-    else if (spec.panel == commands::PanelPlace::Correction)
-        painelTermometro_->placeForCorrection();
+    placeProgressPanel(spec);
     std::optional<ReportRun> report = (*work)(*ui_);
     if (report)
         ui_->showReport(*report);
@@ -357,21 +350,28 @@ void FormRelatAdministrativo::actPrepararLivroExecute() {
 void FormRelatAdministrativo::prepareAndOfferReview(commands::CommandId id) {
     const commands::CommandSpec& spec = commands::command(id);
     commands_.run(spec.handlerName, [this, &spec] {
-        const bool prepared = perform(spec).has_value();
-        bookPrepared_ = bookPrepared_ || prepared;
+        const auto preparation = services_.preparations.find(spec.id);
+        if (preparation == services_.preparations.end() || !preparation->second) {
+            notAvailable();
+            return;
+        }
+        placeProgressPanel(spec);
+        const std::optional<size_t> count =
+            preparation->second(*ui_, [this](const ReportRun& report) {
+                ui_->showReport(report);
+                bookPrepared_ = true;
+                habilitaBotoesRelatorios();
+            });
         habilitaBotoesRelatorios();
-        if (prepared)
-            offerReview();
+        if (count)
+            offerReview(*count);
     });
 }
 
 // After the book's preview: one message with the review's count and the offer to open it;
 // nothing when the review found nothing.
-void FormRelatAdministrativo::offerReview() {
-    if (!services_.reviewFindingCount || !services_.reviewQuestion)
-        return;
-    const size_t count = services_.reviewFindingCount(*ui_);
-    if (count == 0)
+void FormRelatAdministrativo::offerReview(size_t count) {
+    if (count == 0 || !services_.reviewQuestion)
         return;
     const auto* review = services_.commandFunction(commands::CommandId::RegulatoryReview);
     if (!messageSink().question(this, messageLines(services_.reviewQuestion(count))) || !review)
@@ -383,7 +383,9 @@ void FormRelatAdministrativo::offerReview() {
 void FormRelatAdministrativo::actInconsistenciasExecute() {
     commands_.run(handlerOf(commands::CommandId::Inconsistencies), [this] {
         // No report saved yet on this workstation: nothing to show, and no message.
-        if (auto lines = readInconsistencyReport(inconsistencyReportPath()))
+        if (!services_.inconsistencies)
+            return;
+        if (auto lines = services_.inconsistencies())
             pnl1_->showReport(*lines);
     });
 }

@@ -90,13 +90,15 @@ private:
     // panel first put where the command shows it, its report shown, the buttons enabled.
     // Returns the report it ended in (nothing when it had none or refused).
     std::optional<ReportRun> perform(const commands::CommandSpec& spec);
+    // The progress panel where the command's work shows it.
+    void placeProgressPanel(const commands::CommandSpec& spec);
     // perform() inside the command runner, under the command's handler name.
     void runCommand(commands::CommandId id);
     // The handler name the table gives a command: the name its errors are reported under.
     static const char* handlerOf(commands::CommandId id);
     void connectServices();
     void notAvailable();
-    void offerReview();
+    void offerReview(size_t count);
     void prepareAndOfferReview(commands::CommandId id);
 
     WindowServices services_;

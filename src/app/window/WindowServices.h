@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace rmnra::ui {
 
@@ -25,19 +27,25 @@ struct WindowServices {
     ReportRunner reportRunner;
     std::function<void()> closeReportProject;
 
-    std::function<void()> assignColumnLists;   // first activation
     std::function<void()> activatePdfRenderer; // first activation
-    std::function<void()> closeBookTable;      // closing the window; errors are ignored
 
     // A command's work below the window; the report it ends in, for the window to show
     // (nothing: none, or the command refused with its message shown).
     using CommandFunction = std::function<std::optional<ReportRun>(UserInterface&)>;
     std::map<commands::CommandId, CommandFunction> commands;
 
-    // The review's findings on the prepared book: the count the window announces after
-    // "Preparar Livro" and the question it asks (Windows-1252, lines split by '\r').
-    std::function<size_t(UserInterface&)> reviewFindingCount;
+    // A command that prepares a book: the book prepared, its official book handed to `show`
+    // (the window shows it), then the count of the review's findings, which the window
+    // announces; nothing when the preparation refused (its message shown).
+    using ReportShow = std::function<void(const ReportRun&)>;
+    using PreparationFunction =
+        std::function<std::optional<size_t>(UserInterface&, const ReportShow& show)>;
+    std::map<commands::CommandId, PreparationFunction> preparations;
+    // The question the window asks after the count (Windows-1252, lines split by '\r').
     std::function<std::string(size_t)> reviewQuestion;
+    // "Inconsistências": the lines of the consistency report of the book prepared last (the
+    // stored book's when none was); nothing when none was saved yet.
+    std::function<std::optional<std::vector<std::string>>()> inconsistencies;
     std::function<void(QWidget* parent)> configurePrinter; // "Configurar Impressora"
 
     // The function of a command, or nullptr when it has none.

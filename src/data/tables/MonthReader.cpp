@@ -207,7 +207,7 @@ bool hashJoinLeadsWithTheMonth(const std::string& plan,
 }
 
 MonthReader::MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection,
-                         DetailFilter filter, std::string listPrefix)
+                         std::string listPrefix, DetailFilter filter)
     : tx_(transaction), period_(period), selection_(selection), filter_(filter),
       listPrefix_(std::move(listPrefix)) {}
 

@@ -50,8 +50,9 @@ enum class OrderItems {
 // order. Only orders of type exactly "Pedido" are walked, so only theirs are read.
 class MonthReader {
 public:
+    // listPrefix: the book's list, as COMPONEN.LISTA begins ("A", "B2").
     MonthReader(fb::Transaction& transaction, Period period, OrderSelection selection,
-                DetailFilter filter = DetailFilter::QualifyingCodes, std::string listPrefix = "A");
+                std::string listPrefix, DetailFilter filter = DetailFilter::QualifyingCodes);
 
     // The month's orders, without formulas or items. Throws fb::Error.
     std::vector<OrderRecord> readOrders();

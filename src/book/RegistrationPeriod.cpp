@@ -1,0 +1,16 @@
+#include "RegistrationPeriod.h"
+
+#include "data/fb/Attachment.h"
+#include "data/fb/Transaction.h"
+#include "data/tables/Registration.h"
+
+namespace rmnra {
+
+Period registrationPeriod(BookContext& ctx) {
+    fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
+    const RegistrationMonth month = readRegistrationMonth(tx, ctx.cnpj);
+    tx.commit();
+    return periodFromRegistration(month.mes, month.exercicio);
+}
+
+} // namespace rmnra
