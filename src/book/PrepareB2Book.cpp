@@ -17,22 +17,7 @@
 #include "data/tables/MonthReader.h"
 #include "data/tables/Registration.h"
 
-#include <algorithm>
-#include <string_view>
-
 namespace rmnra {
-namespace {
-
-// The server compares text with its trailing spaces ignored.
-std::string_view withoutTrailingSpaces(const std::string& s) {
-    std::string_view v(s);
-    while (!v.empty() && v.back() == ' ')
-        v.remove_suffix(1);
-    return v;
-}
-
-} // namespace
-
 std::string uncorrectedFormulaLine(const CapsuleCorrection& c) {
     // The station is Windows-1252 already; only the literals are converted.
     static const std::string label =
@@ -45,19 +30,6 @@ std::string uncorrectedFormulaLine(const CapsuleCorrection& c) {
 B2BookError::B2BookError(const std::string& cause)
     : std::runtime_error(*utf8ToCp1252("O livro RMNRB2 não foi preparado; nada foi gravado.") +
                          "\r" + cause) {}
-
-void sortAsStoredBook(std::vector<BookRow>& rows, const std::string& bookOrdering) {
-    const bool byDate = upperAscii(bookOrdering) == "DATA";
-    std::stable_sort(rows.begin(), rows.end(), [byDate](const BookRow& a, const BookRow& b) {
-        if (byDate)
-            return a.DATA < b.DATA; // a row without a date first, as the server sorts NULL
-        const auto ka = std::make_tuple(withoutTrailingSpaces(a.DCB), a.DATA,
-                                        withoutTrailingSpaces(a.NUMERONOTIFICACAO));
-        const auto kb = std::make_tuple(withoutTrailingSpaces(b.DCB), b.DATA,
-                                        withoutTrailingSpaces(b.NUMERONOTIFICACAO));
-        return ka < kb;
-    });
-}
 
 ReportRun b2OfficialBookReportOf(BookContext& ctx, const std::vector<BookRow>& book) {
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());

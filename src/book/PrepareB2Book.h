@@ -3,6 +3,7 @@
 #include "BookContext.h"
 #include "BookScan.h"
 #include "PrepareBook.h"
+#include "data/tables/BookOrder.h"
 
 #include <optional>
 #include <stdexcept>
@@ -40,9 +41,5 @@ ReportRun b2OfficialBookReportOf(BookContext& ctx, const std::vector<BookRow>& b
 // The consistency report's line for a B2 formula whose prescribed capsule count is missing,
 // 0 or negative: the count the book shows, never written to the formula.
 std::string uncorrectedFormulaLine(const CapsuleCorrection& c);
-
-// Sorts rows as the stored book is read back in the configured order (BookOrdering "DATA":
-// by date; otherwise by DCB, date and notification number); rows that tie keep their order.
-void sortAsStoredBook(std::vector<BookRow>& rows, const std::string& bookOrdering);
 
 } // namespace rmnra

@@ -12,10 +12,6 @@ std::optional<std::string> optionalText(const fb::Value& v) {
     return v.isText() ? std::optional<std::string>(v.text()) : std::nullopt;
 }
 
-std::optional<long long> optionalInteger(const fb::Value& v) {
-    return v.isNull() ? std::nullopt : std::optional<long long>(v.integerOr());
-}
-
 // The book's distinct orders, NPEDIDO also as a number where it is one: an optional minus
 // and digits only, as the program reads a number; anything else joins no order. The book's
 // column is 10 characters wide, so the number always fits a BIGINT.
@@ -106,7 +102,7 @@ void readSources(fb::Transaction& tx, const std::string& books,
                                          "f.NPEDIDO = b.N",
                                      params))
         if (auto it = sources.find(keyOf(r)); it != sources.end())
-            it->second.formulaDays[r[2].integerOr()] = optionalInteger(r[3]);
+            it->second.formulaDays[r[2].integerOr()] = fb::optionalInteger(r[3]);
     // Items only of orders without formulas: an order with formulas gave rows for those alone.
     for (const fb::Row& r :
          tx.query("SELECT b.ESTACAO, b.NPEDIDO, i.DESCRICAO, i.NUMERONOTIFICACAO, "
@@ -117,7 +113,7 @@ void readSources(fb::Transaction& tx, const std::string& books,
                       "AND f.NPEDIDO = i.NPEDIDO)",
                   params))
         if (auto it = sources.find(keyOf(r)); it != sources.end() && it->second.formulaDays.empty())
-            it->second.items.push_back({r[2].textOr(), r[3].textOr(), optionalInteger(r[4])});
+            it->second.items.push_back({r[2].textOr(), r[3].textOr(), fb::optionalInteger(r[4])});
 }
 
 } // namespace
