@@ -155,6 +155,8 @@ void measureWithSuiteIndexes(fb::Attachment& db, int runs, Results& r) {
     const std::string before = r["r08_earlier_uses"];
     db.executeImmediate("CREATE INDEX BENCH_DATAPEDIDO ON PEDIDOS (DATAPEDIDO)");
     r["r08_date_index_s"] = fixed(timeOfEarlierUses(db, runs, std::nullopt, uses), 3);
+    r["r08_date_index_period_s"] =
+        fixed(timeOfEarlierUses(db, runs, EarlierUsesDriver::EarlierPeriod, uses), 3);
     db.executeImmediate("DROP INDEX BENCH_DATAPEDIDO");
     if (std::to_string(uses) != before)
         throw std::runtime_error("R08 found other uses with the index on the orders' date");

@@ -209,7 +209,7 @@ TEST_F(EarlierUsesEquivalenceTest, FindsTheSameWithTheSuitesOwnIndexes) {
     {
         fb::Transaction tx = db.main().startTransaction();
         const SuiteIndexes none = readSuiteIndexes(tx);
-        EXPECT_FALSE(none.orderDate);
+        EXPECT_FALSE(none.firstOrder);
         EXPECT_FALSE(none.notificationNumbers);
         tx.commit();
     }
@@ -220,7 +220,8 @@ TEST_F(EarlierUsesEquivalenceTest, FindsTheSameWithTheSuitesOwnIndexes) {
     {
         fb::Transaction tx = db.main().startTransaction();
         const SuiteIndexes both = readSuiteIndexes(tx);
-        EXPECT_TRUE(both.orderDate);
+        ASSERT_TRUE(both.firstOrder);
+        EXPECT_EQ(std::pair(both.firstOrder->year, both.firstOrder->month), std::pair(2023, 1));
         EXPECT_TRUE(both.notificationNumbers);
         tx.commit();
     }
@@ -238,14 +239,29 @@ TEST(EarlierUsesDriverTest, FollowsTheSuitesIndexesThenThePlan) {
     const std::string detailsHashed =
         "PLAN SORT (JOIN (HASH (SORT (JOIN (M P NATURAL, M F INDEX (RDB$PRIMARY2))), X F "
         "NATURAL, X I NATURAL), P INDEX (RDB$PRIMARY1)))";
-    EXPECT_EQ(chooseEarlierUsesDriver({}, hashed), EarlierUsesDriver::MonthsNumbers);
-    EXPECT_EQ(chooseEarlierUsesDriver({}, merged), EarlierUsesDriver::EarlierPeriod);
-    EXPECT_EQ(chooseEarlierUsesDriver({}, detailsHashed), EarlierUsesDriver::EarlierPeriod);
-    EXPECT_EQ(chooseEarlierUsesDriver({}, ""), EarlierUsesDriver::EarlierPeriod);
-    EXPECT_EQ(chooseEarlierUsesDriver({.orderDate = true}, hashed),
-              EarlierUsesDriver::EarlierPeriod);
-    EXPECT_EQ(chooseEarlierUsesDriver({.orderDate = true, .notificationNumbers = true}, merged),
-              EarlierUsesDriver::MonthsNumbersIndexed);
+    const Period window = earlierDispensationWindow(kMonth); // March 2023 to February 2024
+    const struct {
+        SuiteIndexes indexes;
+        const std::string& plan;
+        EarlierUsesDriver driver;
+    } cases[] = {
+        {{}, hashed, EarlierUsesDriver::MonthsNumbers},
+        {{}, merged, EarlierUsesDriver::EarlierPeriod},
+        {{}, detailsHashed, EarlierUsesDriver::EarlierPeriod},
+        {{}, "", EarlierUsesDriver::EarlierPeriod},
+        // Orders since within the window or a year before it: the hash join still pays.
+        {{.firstOrder = Date{2023, 6, 1}}, hashed, EarlierUsesDriver::MonthsNumbers},
+        {{.firstOrder = Date{2022, 3, 1}}, hashed, EarlierUsesDriver::MonthsNumbers},
+        // More years than the window: the period by the index on the date.
+        {{.firstOrder = Date{2022, 2, 28}}, hashed, EarlierUsesDriver::EarlierPeriod},
+        {{.firstOrder = Date{2020, 1, 1}}, merged, EarlierUsesDriver::EarlierPeriod},
+        {{.firstOrder = Date{2020, 1, 1}, .notificationNumbers = true},
+         merged,
+         EarlierUsesDriver::MonthsNumbersIndexed},
+        {{.notificationNumbers = true}, "", EarlierUsesDriver::MonthsNumbersIndexed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseEarlierUsesDriver(c.indexes, c.plan, window), c.driver) << c.plan;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
-
 namespace rmnra {
 namespace {
 
@@ -19,12 +18,14 @@ SqlText pedidoOrdersOf(const Period& period) {
 }
 
 // The orders of a period joined to a detail table through expressions of the order's key, so
-// the server reads the period's orders once and their details by the detail table's key.
+// the server reads the period's orders once and their details by the detail table's key. The
+// number's test is an expression too: through a suite's index on the number, it would read
+// that index's every non-empty number again for each order.
 SqlText detailsOf(const char* table, const char* alias, const Period& period) {
     const std::string a = alias;
     return std::string(" from PEDIDOS p join ") + table + " " + a + " on " + a +
            ".ESTACAO = p.ESTACAO || '' and " + a + ".NPEDIDO = p.NPEDIDO + 0 where " +
-           pedidoOrdersOf(period) + " and " + a + ".NUMERONOTIFICACAO > ''";
+           pedidoOrdersOf(period) + " and " + a + ".NUMERONOTIFICACAO || '' > ''";
 }
 
 // The month's distinct notification numbers, every one of its orders' formulas and items: a
@@ -139,13 +140,18 @@ bool readsTheNumbersAlone(const std::string& plan) {
 }
 
 EarlierUsesDriver chooseEarlierUsesDriver(const SuiteIndexes& indexes,
-                                          const std::string& byNumbersPlan) {
+                                          const std::string& byNumbersPlan, const Period& earlier) {
     if (indexes.notificationNumbers)
         return EarlierUsesDriver::MonthsNumbersIndexed;
-    if (indexes.orderDate)
+    if (!readsTheNumbersAlone(byNumbersPlan))
         return EarlierUsesDriver::EarlierPeriod;
-    return readsTheNumbersAlone(byNumbersPlan) ? EarlierUsesDriver::MonthsNumbers
-                                               : EarlierUsesDriver::EarlierPeriod;
+    // The hash join reads every detail the suite keeps; the period's orders by the index on
+    // their date cost the same whatever the years before. Measured, the index pays once the
+    // suite keeps more than a year of orders before the period (itself a year).
+    const Date aYearBefore{earlier.first.year - 1, earlier.first.month, earlier.first.day};
+    if (indexes.firstOrder && *indexes.firstOrder < aYearBefore)
+        return EarlierUsesDriver::EarlierPeriod;
+    return EarlierUsesDriver::MonthsNumbers;
 }
 
 SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
@@ -161,8 +167,15 @@ SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
                                has("ITENS", "NUMERONOTIFICACAO") + " from RDB$DATABASE")
                           .front();
     SuiteIndexes found;
-    found.orderDate = r[0].integerOr() > 0;
     found.notificationNumbers = r[1].integerOr() > 0 && r[2].integerOr() > 0;
+    if (r[0].integerOr() > 0) {
+        // The first key of the index: one look-up, where without it this would read every order.
+        const fb::Value first = tx.query("select min(DATAPEDIDO) from PEDIDOS").front()[0];
+        if (first.isDate())
+            found.firstOrder = first.date();
+        else if (first.isTimestamp())
+            found.firstOrder = first.timestamp().date;
+    }
     return found;
 }
 
@@ -173,11 +186,12 @@ std::vector<EarlierUse> readEarlierUses(fb::Transaction& tx, const Period& month
     SqlText sql;
     if (!driver) {
         const SuiteIndexes indexes = readSuiteIndexes(tx);
-        if (!indexes.notificationNumbers && !indexes.orderDate) {
+        if (!indexes.notificationNumbers) {
             sql = byTheMonthsNumbers(month, earlier, listPrefix);
             statement.emplace(tx.prepare(sql.text()));
         }
-        driver = chooseEarlierUsesDriver(indexes, statement ? statement->plan() : std::string());
+        driver = chooseEarlierUsesDriver(indexes, statement ? statement->plan() : std::string(),
+                                         earlier);
     }
     if (!statement || *driver != EarlierUsesDriver::MonthsNumbers) {
         sql = *driver == EarlierUsesDriver::MonthsNumbers

@@ -43,11 +43,14 @@ enum class EarlierUsesDriver {
 // The suite's own indexes (the program never creates one in the suite's tables) that make
 // one driver or the other cheap.
 struct SuiteIndexes {
-    bool orderDate = false;           // on PEDIDOS.DATAPEDIDO
-    bool notificationNumbers = false; // on PEDIFORM's and ITENS' NUMERONOTIFICACAO
+    // The date of the suite's first order, read through its index on PEDIDOS.DATAPEDIDO; none
+    // without that index (or without orders).
+    std::optional<Date> firstOrder;
+    bool notificationNumbers = false; // an index on PEDIFORM's and ITENS' NUMERONOTIFICACAO
 };
 
-// Reads them from the system tables: active indexes whose first column is that one.
+// Reads them from the system tables (active indexes whose first column is that one), and the
+// first order's date where the index on the date gives it cheaply.
 SuiteIndexes readSuiteIndexes(fb::Transaction& transaction);
 
 // Whether the plan of the query driven by the month's numbers reads the details once, in a hash
@@ -55,10 +58,12 @@ SuiteIndexes readSuiteIndexes(fb::Transaction& transaction);
 // server without hash joins), nor hashing them whole.
 bool readsTheNumbersAlone(const std::string& plan);
 
-// The month's numbers where the suite indexes them, else the earlier period where the suite
-// indexes the orders' date, else the month's numbers where the server hashes them.
+// The month's numbers through the suite's index on them; else the earlier period where the
+// server cannot hash the numbers (byNumbersPlan, as readsTheNumbersAlone tells), or where the
+// suite indexes the orders' date and keeps more orders before `earlier` than it spans; else the
+// month's numbers, hashed.
 EarlierUsesDriver chooseEarlierUsesDriver(const SuiteIndexes& indexes,
-                                          const std::string& byNumbersPlan);
+                                          const std::string& byNumbersPlan, const Period& earlier);
 
 // The notification numbers of `month` that orders of `earlier` also carry, in one query.
 // Both sides count only orders of type "Pedido", as the book does; the earlier side counts
