@@ -32,6 +32,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -130,6 +131,45 @@ void printResult(const Results& r) {
     std::cout << std::endl;
 }
 
+// The median time of R08's query alone, `runs` times, with the driver the review would choose
+// (none given) or the one given; `uses` gets how many earlier uses it found.
+double timeOfEarlierUses(fb::Attachment& db, int runs, std::optional<EarlierUsesDriver> driver,
+                         size_t& uses) {
+    const Period month{kSyntheticFirstDay, kSyntheticLastDay};
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
+        Stopwatch earlier;
+        uses = readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix, driver)
+                   .size();
+        times.push_back(earlier.lap());
+        tx.commit();
+    }
+    return median(times);
+}
+
+// R08's query where the suite has an index of its own on the orders' date, then on the
+// notification numbers: the bench's database stands for such a suite for a moment (the
+// program itself never creates an index in the suite's tables). The indexes are dropped again.
+void measureWithSuiteIndexes(fb::Attachment& db, int runs, Results& r) {
+    size_t uses = 0;
+    const std::string before = r["r08_earlier_uses"];
+    db.executeImmediate("CREATE INDEX BENCH_DATAPEDIDO ON PEDIDOS (DATAPEDIDO)");
+    r["r08_date_index_s"] = fixed(timeOfEarlierUses(db, runs, std::nullopt, uses), 3);
+    r["r08_date_index_period_s"] =
+        fixed(timeOfEarlierUses(db, runs, EarlierUsesDriver::EarlierPeriod, uses), 3);
+    db.executeImmediate("DROP INDEX BENCH_DATAPEDIDO");
+    if (std::to_string(uses) != before)
+        throw std::runtime_error("R08 found other uses with the index on the orders' date");
+    db.executeImmediate("CREATE INDEX BENCH_NOTIF_F ON PEDIFORM (NUMERONOTIFICACAO)");
+    db.executeImmediate("CREATE INDEX BENCH_NOTIF_I ON ITENS (NUMERONOTIFICACAO)");
+    r["r08_number_index_s"] = fixed(timeOfEarlierUses(db, runs, std::nullopt, uses), 3);
+    db.executeImmediate("DROP INDEX BENCH_NOTIF_F");
+    db.executeImmediate("DROP INDEX BENCH_NOTIF_I");
+    if (std::to_string(uses) != before)
+        throw std::runtime_error("R08 found other uses with the indexes on the numbers");
+}
+
 // Median of `repeat` preparations and floors on one connection, run alternately so that both
 // meet the same load.
 void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
@@ -195,17 +235,17 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     const auto findings = runRegulatoryReview(ctx, bookKindA()).findings;
     r["review_s"] = fixed(review.lap(), 3);
     r["review_findings"] = std::to_string(findings.size());
-    // R08's one query alone: the month's numbers against the history's qualifying rows.
+    // R08's one query alone: the month's numbers against the history's qualifying rows, as the
+    // review chooses it, and driven by the earlier period as it used to be.
     r["review_r08"] = std::to_string(std::count_if(
         findings.begin(), findings.end(), [](const Finding& f) { return f.code == "R08"; }));
-    const Period month{kSyntheticFirstDay, kSyntheticLastDay};
-    fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
-    Stopwatch earlier;
-    const size_t uses =
-        readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix).size();
-    r["r08_query_s"] = fixed(earlier.lap(), 3);
+    size_t uses = 0;
+    r["r08_query_s"] = fixed(timeOfEarlierUses(db, o.repeat, std::nullopt, uses), 3);
     r["r08_earlier_uses"] = std::to_string(uses);
-    tx.commit();
+    r["r08_period_s"] =
+        fixed(timeOfEarlierUses(db, o.repeat, EarlierUsesDriver::EarlierPeriod, uses), 3);
+    if (r["mode"] == "embedded")
+        measureWithSuiteIndexes(db, o.repeat, r);
 }
 
 // The two commands as the command line runs them: "rmnra prepare" (the preparation, then the

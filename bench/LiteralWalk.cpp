@@ -13,10 +13,6 @@ namespace {
 
 using namespace bookrules;
 
-std::optional<std::int64_t> optionalInteger(const fb::Value& v) {
-    return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.integerOr());
-}
-
 std::optional<double> optionalReal(const fb::Value& v) {
     return v.isNull() ? std::nullopt : std::optional<double>(v.realOr());
 }
@@ -63,10 +59,10 @@ private:
             FormulaRecord f;
             f.NFORMULA = r[0].integerOr();
             f.FORMAFARMA = r[1].textOr();
-            f.QDECAPSULAS = optionalInteger(r[2]);
+            f.QDECAPSULAS = fb::optionalInteger(r[2]);
             f.NUMERONOTIFICACAO = r[3].textOr();
             f.DATAPRESCRICAO = optionalDate(r[4]);
-            f.QDE_CAPS_PRESCRITA = optionalInteger(r[5]);
+            f.QDE_CAPS_PRESCRITA = fb::optionalInteger(r[5]);
             walkFormula(o, f);
         }
         if (!formulas.empty())

@@ -16,22 +16,7 @@
 #include "data/tables/MonthReader.h"
 #include "data/tables/Registration.h"
 
-#include <algorithm>
-#include <string_view>
-
 namespace rmnra {
-namespace {
-
-// The server compares text with its trailing spaces ignored.
-std::string_view withoutTrailingSpaces(const std::string& s) {
-    std::string_view v(s);
-    while (!v.empty() && v.back() == ' ')
-        v.remove_suffix(1);
-    return v;
-}
-
-} // namespace
-
 std::string uncorrectedFormulaLine(const CapsuleCorrection& c) {
     // The station is Windows-1252 already; only the literals are converted.
     static const std::string label =
@@ -44,19 +29,6 @@ std::string uncorrectedFormulaLine(const CapsuleCorrection& c) {
 UnstoredBookError::UnstoredBookError(const BookKind& kind, const std::string& cause)
     : std::runtime_error("O livro " + std::string(kind.name) +
                          *utf8ToCp1252(" não foi preparado; nada foi gravado.") + "\r" + cause) {}
-
-void sortAsStoredBook(std::vector<BookRow>& rows, const std::string& bookOrdering) {
-    const bool byDate = upperAscii(bookOrdering) == "DATA";
-    std::stable_sort(rows.begin(), rows.end(), [byDate](const BookRow& a, const BookRow& b) {
-        if (byDate)
-            return a.DATA < b.DATA; // a row without a date first, as the server sorts NULL
-        const auto ka = std::make_tuple(withoutTrailingSpaces(a.DCB), a.DATA,
-                                        withoutTrailingSpaces(a.NUMERONOTIFICACAO));
-        const auto kb = std::make_tuple(withoutTrailingSpaces(b.DCB), b.DATA,
-                                        withoutTrailingSpaces(b.NUMERONOTIFICACAO));
-        return ka < kb;
-    });
-}
 
 std::optional<PreparedBook> prepareUnstoredBook(BookContext& ctx, const BookKind& kind) {
     UserInterface& ui = ctx.ui;

@@ -4,6 +4,7 @@
 #include "BookKind.h"
 #include "BookScan.h"
 #include "PrepareBook.h"
+#include "data/tables/BookOrder.h"
 
 #include <optional>
 #include <stdexcept>
@@ -31,9 +32,5 @@ std::optional<PreparedBook> prepareUnstoredBook(BookContext& ctx, const BookKind
 // The consistency report's line for a B2 formula whose prescribed capsule count is missing,
 // 0 or negative: the count the book shows, never written to the formula.
 std::string uncorrectedFormulaLine(const CapsuleCorrection& c);
-
-// Sorts rows as the stored book is read back in the configured order (BookOrdering "DATA":
-// by date; otherwise by DCB, date and notification number); rows that tie keep their order.
-void sortAsStoredBook(std::vector<BookRow>& rows, const std::string& bookOrdering);
 
 } // namespace rmnra

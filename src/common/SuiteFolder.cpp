@@ -1,5 +1,7 @@
 #include "SuiteFolder.h"
 
+#include "Text.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,26 +14,22 @@ std::string environment(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
+// A configuration line's blanks, a Windows line end's carriage return included.
+constexpr std::string_view kConfigBlanks = " \t\r";
 
 std::map<std::string, std::string> readConfigFile(const std::string& path) {
     std::map<std::string, std::string> values;
     std::ifstream in(path, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
-        const std::string text = trimmed(line);
+        const std::string text = trimmed(line, kConfigBlanks);
         const auto eq = text.find('=');
         if (text.empty() || text[0] == '#' || eq == std::string::npos)
             continue;
-        std::string value = trimmed(text.substr(eq + 1));
+        std::string value = trimmed(text.substr(eq + 1), kConfigBlanks);
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
-        values[trimmed(text.substr(0, eq))] = value;
+        values[trimmed(text.substr(0, eq), kConfigBlanks)] = value;
     }
     return values;
 }

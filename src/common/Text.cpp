@@ -18,6 +18,13 @@ std::string lowerAscii(std::string s) {
     return s;
 }
 
+std::string trimmed(const std::string& s, std::string_view blanks) {
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
 std::string cutTo(const std::string& s, size_t width) {
     return s.size() <= width ? s : s.substr(0, width);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rmnra {
 
@@ -9,6 +10,16 @@ namespace rmnra {
 // as the suite does everywhere.
 std::string upperAscii(std::string s);
 std::string lowerAscii(std::string s);
+
+// The text without the characters of `blanks` (spaces alone unless told) at either end.
+std::string trimmed(const std::string& s, std::string_view blanks = " ");
+
+// The text without its trailing spaces: as the server compares text.
+inline std::string_view withoutTrailingSpaces(std::string_view s) {
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
 
 // A value longer than its column is cut to the column's width in bytes.
 std::string cutTo(const std::string& s, size_t width);

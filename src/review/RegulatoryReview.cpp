@@ -17,13 +17,6 @@ namespace {
 
 using L = RegulatoryLimits;
 
-std::string trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 bool blank(const std::optional<std::string>& s) {
     return !s || trimmed(*s).empty();
 }

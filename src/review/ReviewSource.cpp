@@ -53,12 +53,6 @@ std::optional<long long> treatmentDays(const OrderSource& o, const BookRow& row)
     return byName ? byName->days : std::nullopt;
 }
 
-std::string withoutOuterSpaces(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string()
-                                      : s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The earlier dispensations of the registration month's notification numbers, by number
 // (spaces around it ignored, as R03 compares them); none when the month is not recognised
 // (the review's header says so).
@@ -74,7 +68,7 @@ std::map<std::string, std::vector<EarlierUse>> earlierUsesByNumber(fb::Transacti
         return byNumber;
     }
     for (EarlierUse& u : readEarlierUses(tx, month, earlierDispensationWindow(month), listPrefix))
-        byNumber[withoutOuterSpaces(u.notification)].push_back(std::move(u));
+        byNumber[trimmed(u.notification)].push_back(std::move(u));
     return byNumber;
 }
 
@@ -105,7 +99,7 @@ ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vec
 
     // A book without a number (an empty month) has nothing to look for.
     const bool numbered = std::any_of(book.begin(), book.end(), [](const BookRow& b) {
-        return !withoutOuterSpaces(b.NUMERONOTIFICACAO).empty();
+        return !trimmed(b.NUMERONOTIFICACAO).empty();
     });
     const auto earlier = numbered ? earlierUsesByNumber(tx, r, listPrefix)
                                   : std::map<std::string, std::vector<EarlierUse>>();
@@ -125,7 +119,7 @@ ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vec
             if (const auto n = formulaNumber(o, b))
                 if (auto f = o.formulas.find(*n); f != o.formulas.end())
                     row.formula = f->second;
-        if (auto e = earlier.find(withoutOuterSpaces(b.NUMERONOTIFICACAO)); e != earlier.end())
+        if (auto e = earlier.find(trimmed(b.NUMERONOTIFICACAO)); e != earlier.end())
             row.earlierUses = e->second;
         row.book = std::move(b);
         in.rows.push_back(std::move(row));

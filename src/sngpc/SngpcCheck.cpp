@@ -22,11 +22,12 @@ struct KeptSale {
 };
 
 std::string rowKey(const BookRow& r) {
-    return trimmed(r.ESTACAO) + "." + trimmed(r.NPEDIDO) + "." + trimmed(r.NFORMULA);
+    return trimmed(r.ESTACAO, kBlanks) + "." + trimmed(r.NPEDIDO, kBlanks) + "." +
+           trimmed(r.NFORMULA, kBlanks);
 }
 
 bool readyMade(const BookRow& r) {
-    return trimmed(r.NFORMULA) == "0";
+    return trimmed(r.NFORMULA, kBlanks) == "0";
 }
 
 std::string quoted(const std::string& text) {
@@ -47,7 +48,7 @@ std::string fileNumber(const SngpcNumber& n) {
 }
 
 std::string bookText(const std::string& t) {
-    const std::string s = trimmed(t);
+    const std::string s = trimmed(t, kBlanks);
     return s.empty() ? std::string("(vazio)") : quoted(s);
 }
 
@@ -85,7 +86,7 @@ private:
     void keepSales() {
         for (const SngpcFile& file : in_.files)
             for (const SngpcSale& sale : file.sales) {
-                std::vector<size_t>& same = byNumber_[trimmed(sale.notification)];
+                std::vector<size_t>& same = byNumber_[trimmed(sale.notification, kBlanks)];
                 bool seen = false;
                 for (size_t i : same)
                     seen = seen || kept_[i].sale->sameSale(sale);
@@ -103,13 +104,13 @@ private:
     std::optional<std::pair<size_t, size_t>> findSale(const SngpcBookRow& row,
                                                       bool& numberFound) const {
         numberFound = false;
-        const auto it = byNumber_.find(trimmed(row.book.NUMERONOTIFICACAO));
+        const auto it = byNumber_.find(trimmed(row.book.NUMERONOTIFICACAO, kBlanks));
         if (it == byNumber_.end())
             return std::nullopt;
         const bool ready = readyMade(row.book);
-        const std::string code = comparableCode(ready && !trimmed(row.productRegistration).empty()
-                                                    ? row.productRegistration
-                                                    : row.book.DCB);
+        const std::string code = comparableCode(
+            ready && !trimmed(row.productRegistration, kBlanks).empty() ? row.productRegistration
+                                                                        : row.book.DCB);
         std::optional<std::pair<size_t, size_t>> taken;
         for (size_t i : it->second) {
             const KeptSale& k = kept_[i];
@@ -133,12 +134,13 @@ private:
     void matchRow(const SngpcBookRow& row) {
         const BookRow& b = row.book;
         const std::string key = rowKey(b);
-        const std::string number = trimmed(b.NUMERONOTIFICACAO);
+        const std::string number = trimmed(b.NUMERONOTIFICACAO, kBlanks);
         const bool ready = readyMade(b);
         const std::string what =
             ready ? "registro MS " +
-                        trimmed(row.productRegistration.empty() ? b.DCB : row.productRegistration)
-                  : "DCB " + trimmed(b.DCB);
+                        trimmed(row.productRegistration.empty() ? b.DCB : row.productRegistration,
+                                kBlanks)
+                  : "DCB " + trimmed(b.DCB, kBlanks);
         if (number.empty()) {
             add("S01", key,
                 "Linha sem número de notificação ("_cp1252 + what +
@@ -269,7 +271,7 @@ private:
             std::to_string(sale.line) + "), " + items + ": sem linha no livro";
         if (sale.prescriptionType.unreadable())
             text += "; tipo de receituário "_cp1252 + fileNumber(sale.prescriptionType);
-        const std::string number = trimmed(sale.notification);
+        const std::string number = trimmed(sale.notification, kBlanks);
         add("S02", number.empty() ? std::string("-") : number, text);
     }
 

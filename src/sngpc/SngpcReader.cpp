@@ -181,7 +181,7 @@ private:
         if (lengths_.empty())
             return; // the root
         // A value is one line: it goes into findings printed one per line.
-        std::string value = sngpc::trimmed(text(text_.c_str()));
+        std::string value = trimmed(text(text_.c_str()), sngpc::kBlanks);
         for (char& ch : value)
             if (ch == '\n' || ch == '\r' || ch == '\t')
                 ch = ' ';

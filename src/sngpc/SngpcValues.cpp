@@ -15,10 +15,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Digits with at most one decimal point ("," or "."), at least one digit; strtod reads it
 // once the point is a ".". Returns how many characters it took, 0 when none.
 size_t decimalPrefix(const std::string& text, size_t from, std::string& plain) {
@@ -42,17 +38,8 @@ size_t decimalPrefix(const std::string& text, size_t from, std::string& plain) {
 
 } // namespace
 
-std::string trimmed(const std::string& text) {
-    size_t b = 0, e = text.size();
-    while (b < e && isSpace(text[b]))
-        ++b;
-    while (e > b && isSpace(text[e - 1]))
-        --e;
-    return text.substr(b, e - b);
-}
-
 std::optional<Date> dateOf(const std::string& raw) {
-    const std::string text = trimmed(raw);
+    const std::string text = trimmed(raw, kBlanks);
     if (text.size() < 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;
     for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
@@ -73,7 +60,7 @@ std::optional<Date> dateOf(const std::string& raw) {
 }
 
 std::optional<double> decimalOf(const std::string& raw) {
-    const std::string text = trimmed(raw);
+    const std::string text = trimmed(raw, kBlanks);
     size_t from = !text.empty() && text[0] == '+' ? 1 : 0;
     std::string plain;
     const size_t taken = decimalPrefix(text, from, plain);
@@ -83,7 +70,7 @@ std::optional<double> decimalOf(const std::string& raw) {
 }
 
 std::optional<double> leadingNumber(const std::string& raw, std::string* rest) {
-    const std::string text = trimmed(raw);
+    const std::string text = trimmed(raw, kBlanks);
     std::string plain;
     size_t taken = decimalPrefix(text, 0, plain);
     if (taken == 0)
@@ -103,7 +90,7 @@ std::optional<double> leadingNumber(const std::string& raw, std::string* rest) {
         }
     }
     if (rest)
-        *rest = trimmed(text.substr(taken));
+        *rest = trimmed(text.substr(taken), kBlanks);
     const double value = std::strtod(plain.c_str(), nullptr);
     if (!std::isfinite(value))
         return std::nullopt;
@@ -155,7 +142,7 @@ std::string dayText(const Date& d) {
 }
 
 std::string comparableCode(const std::string& raw) {
-    const std::string text = trimmed(raw);
+    const std::string text = trimmed(raw, kBlanks);
     if (text.empty())
         return text;
     for (char c : text)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "common/Dates.h"
+#include "common/Text.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rmnra::sngpc {
 
-// Spaces, tabs and line ends cut from both ends.
-std::string trimmed(const std::string& text);
+// What a value read from a file is trimmed of at both ends: spaces, tabs and line ends.
+inline constexpr std::string_view kBlanks = " \t\r\n";
 
 // An xs:date ("2026-10-05", a time zone after it is passed over); nullopt when it is no
 // calendar date.

@@ -145,7 +145,10 @@ Statement::Statement(Transaction& transaction, const std::string& sql)
     Status st(att.client());
     raw_ = att.raw()->prepare(st.get(), transaction.raw(), 0, sql.c_str(),
                               unsigned(att.params().dialect),
-                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+                              // The plan comes with the prepare's answer: asked for apart,
+                              // it would cost a round trip more to a server.
+                              Firebird::IStatement::PREPARE_PREFETCH_METADATA |
+                                  Firebird::IStatement::PREPARE_PREFETCH_LEGACY_PLAN);
     st.check();
     try {
         inputMeta_ = raw_->getInputMetadata(st.get());

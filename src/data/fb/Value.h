@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -81,5 +82,10 @@ private:
 };
 
 using Row = std::vector<Value>;
+
+// The integer of a value, none for NULL (see Value::integerOr).
+inline std::optional<int64_t> optionalInteger(const Value& v) {
+    return v.isNull() ? std::nullopt : std::optional<int64_t>(v.integerOr());
+}
 
 } // namespace rmnra::fb

@@ -17,11 +17,6 @@ fb::Value dateValue(const std::optional<Date>& d) {
 
 } // namespace
 
-std::string bookOrderClause(const std::string& bookOrdering) {
-    return upperAscii(bookOrdering) == "DATA" ? " ORDER BY DATA"
-                                              : " ORDER BY DCB,DATA,NUMERONOTIFICACAO";
-}
-
 std::vector<BookRow> readBookRows(fb::Transaction& tx, const std::string& cnpj,
                                   const std::string& bookOrdering) {
     const std::string sql = "SELECT " + bookColumnList() + " FROM RMNRB2 WHERE CNPJ = ?" +

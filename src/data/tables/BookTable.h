@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BookOrder.h"
 #include "BookRow.h"
 #include "common/ReportData.h"
 
@@ -12,11 +13,7 @@ namespace fb {
 class Transaction;
 }
 
-// The ORDER BY of the book table: "DATA" (any case) orders by date alone, anything else,
-// the empty value included, by DCB, date and notification number.
-std::string bookOrderClause(const std::string& bookOrdering);
-
-// The pharmacy's book rows in the configured order.
+// The pharmacy's book rows in the configured order (bookOrder).
 std::vector<BookRow> readBookRows(fb::Transaction& transaction, const std::string& cnpj,
                                   const std::string& bookOrdering);
 

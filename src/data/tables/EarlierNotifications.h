@@ -27,6 +27,44 @@ struct EarlierUse {
     bool operator==(const EarlierUse&) const = default;
 };
 
+// How the earlier uses are found.
+enum class EarlierUsesDriver {
+    // From the month's distinct numbers to the formulas and items that carry them, then only
+    // those rows' orders: one read of the details' numbers, hashed against the month's.
+    MonthsNumbers,
+    // The same through the suite's index on NUMERONOTIFICACAO: the cost of the month's numbers.
+    MonthsNumbersIndexed,
+    // From the earlier period's orders to their formulas and items by key, then joined to the
+    // month's numbers: the cost of twelve months of orders, which the suite's index on
+    // DATAPEDIDO keeps from growing with the years kept.
+    EarlierPeriod,
+};
+
+// The suite's own indexes (the program never creates one in the suite's tables) that make
+// one driver or the other cheap.
+struct SuiteIndexes {
+    // The date of the suite's first order, read through its index on PEDIDOS.DATAPEDIDO; none
+    // without that index (or without orders).
+    std::optional<Date> firstOrder;
+    bool notificationNumbers = false; // an index on PEDIFORM's and ITENS' NUMERONOTIFICACAO
+};
+
+// Reads them from the system tables (active indexes whose first column is that one), and the
+// first order's date where the index on the date gives it cheaply.
+SuiteIndexes readSuiteIndexes(fb::Transaction& transaction);
+
+// Whether the plan of the query driven by the month's numbers reads the details once, in a hash
+// join led by them against the month's hashed numbers: not in a merge that sorts them all (a
+// server without hash joins), nor hashing them whole.
+bool readsTheNumbersAlone(const std::string& plan);
+
+// The month's numbers through the suite's index on them; else the earlier period where the
+// server cannot hash the numbers (byNumbersPlan, as readsTheNumbersAlone tells), or where the
+// suite indexes the orders' date and keeps more orders before `earlier` than it spans; else the
+// month's numbers, hashed.
+EarlierUsesDriver chooseEarlierUsesDriver(const SuiteIndexes& indexes,
+                                          const std::string& byNumbersPlan, const Period& earlier);
+
 // The notification numbers of `month` that orders of `earlier` also carry, in one query.
 // Both sides count only orders of type "Pedido", as the book does; the earlier side counts
 // only a row that gave a book row of its month: a formula with a component, or an item of an
@@ -34,8 +72,10 @@ struct EarlierUse {
 // or "s") and whose LISTA starts with `listPrefix` ("A", "B2"), by the book's exact rules
 // (the code's first 13 characters equal to CODIGO, a non-empty name). The month's side is
 // every number of its orders, a superset of the book's, so the caller matches the book's
-// rows against what comes back. Sorted by date, workstation, order, formula, item.
+// rows against what comes back. Sorted by date, workstation, order, formula, item. The
+// driver is chosen as chooseEarlierUsesDriver says unless given.
 std::vector<EarlierUse> readEarlierUses(fb::Transaction& transaction, const Period& month,
-                                        const Period& earlier, const std::string& listPrefix);
+                                        const Period& earlier, const std::string& listPrefix,
+                                        std::optional<EarlierUsesDriver> driver = std::nullopt);
 
 } // namespace rmnra

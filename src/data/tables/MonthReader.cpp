@@ -1,5 +1,7 @@
 #include "MonthReader.h"
 
+#include "CatalogueSql.h"
+#include "SqlText.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
@@ -14,45 +16,20 @@ namespace {
 // The condition on the orders whose details are walked: their month and the type the
 // walk accepts. The server's comparison ignores trailing spaces, so this is a superset of
 // the walk's exact test, which is applied again while walking.
-const char* kDetailOrders = " where p.DATAPEDIDO between ? and ? and p.TIPOPEDIDO = ?";
+SqlText detailOrders(const Period& period) {
+    return " where p.DATAPEDIDO between " + sqlValue(period.first) + " and " +
+           sqlValue(period.last) + " and p.TIPOPEDIDO = " + sqlValue("Pedido");
+}
 
 // The joins compare expressions of the order's key (ESTACAO || '', NPEDIDO + 0), which keeps
 // the server from looking each detail row's order up by its key: it reads the orders once
 // and each order's details through the detail table's key instead. Otherwise it reads the
 // whole detail table, every month the suite has kept, and looks up an order per row.
-
-// The catalogue entries that can qualify: found by the server's comparison of the code's
-// first 13 characters (a missing code as the empty one; trailing spaces ignored), CONTROLADA
-// starting with "S" or "s", LISTA with the book's list ("A", "B2", a parameter); anything the
-// server's comparison lets through in addition, the walk's exact test turns away.
-const char* kQualifyingCatalogue =
-    "(k.CONTROLADA starting with 'S' or k.CONTROLADA starting with 's') "
-    "and k.LISTA starting with ?";
-
-std::string catalogueCodeOf(const std::string& code) {
-    return "substring(coalesce(" + code + ", '') from 1 for " +
-           std::to_string(kCatalogueCodeWidth) + ")";
-}
-
-// The condition on a detail row's code (an expression of the outer query) that keeps the
-// components and items that can qualify: a look-up in the catalogue's key per row.
-std::string qualifyingCode(const std::string& code) {
-    return " and exists (select 1 from COMPONEN k where k.CODIGO = " + catalogueCodeOf(code) +
-           " and " + kQualifyingCatalogue + ")";
-}
-
-// The same condition as a join with the few qualifying codes, each once: the server then
-// hashes them and probes the hash per row instead of descending the catalogue's key, less
-// than half the work on a month's components. Used only where the plan shows the month's
-// rows as the hash join's leading stream (hashJoinLeadsWithTheMonth).
-std::string qualifyingCodeJoin(const std::string& code) {
-    return std::string(" join (select distinct k.CODIGO from COMPONEN k where ") +
-           kQualifyingCatalogue + ") q on q.CODIGO = " + catalogueCodeOf(code);
-}
-
-std::optional<std::int64_t> optionalInteger(const fb::Value& v) {
-    return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.integerOr());
-}
+//
+// The components and items that can qualify are chosen by a look-up of their code in the
+// catalogue per row, or, where the plan shows the month's rows as the hash join's leading
+// stream (hashJoinLeadsWithTheMonth), by a join with the few qualifying codes, which the
+// server hashes: less than half the work on a month's components.
 
 std::optional<double> optionalReal(const fb::Value& v) {
     return v.isNull() ? std::nullopt : std::optional<double>(v.realOr());
@@ -76,10 +53,10 @@ FormulaRecord formulaOf(const fb::Row& r) {
     FormulaRecord f;
     f.NFORMULA = r[2].integerOr();
     f.FORMAFARMA = r[3].textOr();
-    f.QDECAPSULAS = optionalInteger(r[4]);
+    f.QDECAPSULAS = fb::optionalInteger(r[4]);
     f.NUMERONOTIFICACAO = r[5].textOr();
     f.DATAPRESCRICAO = optionalDate(r[6]);
-    f.QDE_CAPS_PRESCRITA = optionalInteger(r[7]);
+    f.QDE_CAPS_PRESCRITA = fb::optionalInteger(r[7]);
     return f;
 }
 
@@ -93,24 +70,9 @@ void forEachRow(fb::Statement& statement, const std::vector<fb::Value>& params, 
     rows.close();
 }
 
-template <typename Fn>
-void forEachRow(fb::Transaction& tx, const std::string& sql, const std::vector<fb::Value>& params,
-                Fn&& fn) {
-    fb::Statement statement = tx.prepare(sql);
-    forEachRow(statement, params, std::forward<Fn>(fn));
-}
-
-// The list's parameter goes where the qualifying condition stands in the text: first for the
-// join (in the FROM clause), last for the look-up (after the conditions).
-std::vector<fb::Value> listFirst(const std::string& list, const std::vector<fb::Value>& params) {
-    std::vector<fb::Value> all{fb::Value(list)};
-    all.insert(all.end(), params.begin(), params.end());
-    return all;
-}
-
-std::vector<fb::Value> listLast(const std::string& list, std::vector<fb::Value> params) {
-    params.emplace_back(list);
-    return params;
+template <typename Fn> void forEachRow(fb::Transaction& tx, const SqlText& sql, Fn&& fn) {
+    fb::Statement statement = tx.prepare(sql.text());
+    forEachRow(statement, sql.params(), std::forward<Fn>(fn));
 }
 
 // A statement with the parameters it takes.
@@ -121,16 +83,20 @@ struct PreparedQuery {
 
 // The detail query filtered by a join with the qualifying codes where the server's plan keeps
 // the rows' order, else by a look-up per row.
-PreparedQuery prepareFiltered(fb::Transaction& tx, const std::string& select,
+PreparedQuery prepare(fb::Transaction& tx, const SqlText& sql) {
+    return {tx.prepare(sql.text()), sql.params()};
+}
+
+PreparedQuery prepareFiltered(fb::Transaction& tx, const SqlText& select,
                               const std::string& detailAlias, const std::string& code,
-                              const std::string& conditions, const std::vector<fb::Value>& params,
-                              const std::string& list) {
+                              const SqlText& conditions, const std::string& list) {
     {
-        fb::Statement joined = tx.prepare(select + qualifyingCodeJoin(code) + conditions);
+        const SqlText sql = select + cataloguesql::qualifyingCodeJoin(code, list) + conditions;
+        fb::Statement joined = tx.prepare(sql.text());
         if (hashJoinLeadsWithTheMonth(joined.plan(), {detailAlias}))
-            return {std::move(joined), listFirst(list, params)};
+            return {std::move(joined), sql.params()};
     }
-    return {tx.prepare(select + conditions + qualifyingCode(code)), listLast(list, params)};
+    return prepare(tx, select + conditions + cataloguesql::qualifyingCodeLookUp(code, list));
 }
 
 using OrdersByKey = std::map<OrderKey, OrderRecord*>;
@@ -142,20 +108,20 @@ using OrdersByKey = std::map<OrderKey, OrderRecord*>;
 // formulas as stored, each formula's components as stored, a formula's rows one after the
 // other. Returns false, having read nothing, otherwise.
 bool readQualifyingFormulasInOneJoin(fb::Transaction& tx, const OrdersByKey& byOrder,
-                                     const std::vector<fb::Value>& params,
-                                     const std::string& list) {
-    fb::Statement joined =
-        tx.prepare(std::string("Select p.ESTACAO, p.NPEDIDO, ") + kFormulaColumns +
-                   ", c.COMPONENTE, c.CODIGOCOMP, c.QDEDIG, c.UNIDDIG "
-                   "from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' and "
-                   "f.NPEDIDO = p.NPEDIDO + 0 join COMPEDID c on c.ESTACAO = f.ESTACAO and "
-                   "c.NPEDIDO = f.NPEDIDO and c.NFORMULA = f.NFORMULA" +
-                   qualifyingCodeJoin("c.CODIGOCOMP") + kDetailOrders);
+                                     const Period& period, const std::string& list) {
+    const SqlText sql = std::string("Select p.ESTACAO, p.NPEDIDO, ") + kFormulaColumns +
+                        ", c.COMPONENTE, c.CODIGOCOMP, c.QDEDIG, c.UNIDDIG "
+                        "from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' and "
+                        "f.NPEDIDO = p.NPEDIDO + 0 join COMPEDID c on c.ESTACAO = f.ESTACAO and "
+                        "c.NPEDIDO = f.NPEDIDO and c.NFORMULA = f.NFORMULA" +
+                        cataloguesql::qualifyingCodeJoin("c.CODIGOCOMP", list) +
+                        detailOrders(period);
+    fb::Statement joined = tx.prepare(sql.text());
     if (!hashJoinLeadsWithTheMonth(joined.plan(), {"F", "C"}))
         return false;
     const OrderRecord* lastOrder = nullptr;
     std::int64_t lastFormula = 0;
-    forEachRow(joined, listFirst(list, params), [&](const fb::Row& r) {
+    forEachRow(joined, sql.params(), [&](const fb::Row& r) {
         auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
         if (it == byOrder.end())
             return;
@@ -212,15 +178,13 @@ MonthReader::MonthReader(fb::Transaction& transaction, Period period, OrderSelec
       listPrefix_(std::move(listPrefix)) {}
 
 std::vector<OrderRecord> MonthReader::readOrders() {
-    std::string sql = "Select ESTACAO, NPEDIDO, TIPOPEDIDO, MEDICO, CRM from PEDIDOS "
-                      "where DATAPEDIDO between ? and ?";
-    std::vector<fb::Value> params = {period_.first, period_.last};
-    if (selection_ == OrderSelection::PedidoTypeSorted) {
-        sql += " and Upper(TIPOPEDIDO) = ? order by ESTACAO, NPEDIDO";
-        params.emplace_back("PEDIDO");
-    }
+    SqlText sql = "Select ESTACAO, NPEDIDO, TIPOPEDIDO, MEDICO, CRM from PEDIDOS "
+                  "where DATAPEDIDO between " +
+                  sqlValue(period_.first) + " and " + sqlValue(period_.last);
+    if (selection_ == OrderSelection::PedidoTypeSorted)
+        sql += " and Upper(TIPOPEDIDO) = " + sqlValue("PEDIDO") + " order by ESTACAO, NPEDIDO";
     std::vector<OrderRecord> orders;
-    forEachRow(tx_, sql, params, [&](const fb::Row& r) {
+    forEachRow(tx_, sql, [&](const fb::Row& r) {
         OrderRecord o;
         o.ESTACAO = r[0].textOr();
         o.NPEDIDO = r[1].integerOr();
@@ -237,23 +201,23 @@ namespace {
 // The month's components and formulas by a query each (the components filtered where the
 // reader filters), the formulas left without components then dropped when filtering.
 void readFormulasAndComponents(fb::Transaction& tx, DetailFilter filter, const OrdersByKey& byOrder,
-                               const std::vector<fb::Value>& params, const std::string& list,
+                               const Period& period, const std::string& list,
                                std::set<const OrderRecord*>& withFormulas) {
     const bool filtered = filter != DetailFilter::Everything;
     // The components first, so that a formula none of whose components can qualify is not
     // kept when filtering: it can give no row and no correction, and the orders that have
     // formulas are known apart (their items are not read).
-    const std::string componentSelect =
+    const SqlText componentSelect =
         "Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
         "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
         "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0";
+    const SqlText conditions = detailOrders(period);
     PreparedQuery components =
         filter == DetailFilter::QualifyingCodes
-            ? prepareFiltered(tx, componentSelect, "C", "c.CODIGOCOMP", kDetailOrders, params, list)
-        : filtered ? PreparedQuery{tx.prepare(componentSelect + kDetailOrders +
-                                              qualifyingCode("c.CODIGOCOMP")),
-                                   listLast(list, params)}
-                   : PreparedQuery{tx.prepare(componentSelect + kDetailOrders), params};
+            ? prepareFiltered(tx, componentSelect, "C", "c.CODIGOCOMP", conditions, list)
+        : filtered ? prepare(tx, componentSelect + conditions +
+                                     cataloguesql::qualifyingCodeLookUp("c.CODIGOCOMP", list))
+                   : prepare(tx, componentSelect + conditions);
     std::map<std::tuple<std::string, std::int64_t, std::int64_t>, std::vector<ComponentRecord>>
         componentsOf;
     forEachRow(components.statement, components.params, [&](const fb::Row& r) {
@@ -261,12 +225,11 @@ void readFormulasAndComponents(fb::Transaction& tx, DetailFilter filter, const O
             {r[3].textOr(), r[4].textOr(), optionalReal(r[5]), r[6].textOr()});
     });
 
-    const std::string formulaSql =
-        std::string("Select p.ESTACAO, p.NPEDIDO, ") + kFormulaColumns +
-        " from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' and "
-        "f.NPEDIDO = p.NPEDIDO + 0" +
-        kDetailOrders;
-    forEachRow(tx, formulaSql, params, [&](const fb::Row& r) {
+    const SqlText formulaSql = std::string("Select p.ESTACAO, p.NPEDIDO, ") + kFormulaColumns +
+                               " from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' "
+                               "and f.NPEDIDO = p.NPEDIDO + 0" +
+                               conditions;
+    forEachRow(tx, formulaSql, [&](const fb::Row& r) {
         const OrderKey key{r[0].textOr(), r[1].integerOr()};
         auto it = byOrder.find(key);
         if (it == byOrder.end())
@@ -291,7 +254,6 @@ void readFormulasAndComponents(fb::Transaction& tx, DetailFilter filter, const O
 void MonthReader::readDetails(std::vector<OrderRecord>& orders, OrderItems items) {
     const bool filtered = filter_ != DetailFilter::Everything;
     const bool hashed = filter_ == DetailFilter::QualifyingCodes;
-    const std::vector<fb::Value> params = {period_.first, period_.last, "Pedido"};
     OrdersByKey byOrder;
     for (auto& o : orders)
         if (o.TIPOPEDIDO == "Pedido")
@@ -299,26 +261,26 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, OrderItems items
     // The orders whose formulas were read (the items are read only for the others; the items'
     // query also leaves out, by the server's comparison, the orders that have formulas).
     std::set<const OrderRecord*> withFormulas;
-    if (!hashed || !readQualifyingFormulasInOneJoin(tx_, byOrder, params, listPrefix_))
-        readFormulasAndComponents(tx_, filter_, byOrder, params, listPrefix_, withFormulas);
+    if (!hashed || !readQualifyingFormulasInOneJoin(tx_, byOrder, period_, listPrefix_))
+        readFormulasAndComponents(tx_, filter_, byOrder, period_, listPrefix_, withFormulas);
 
     if (items == OrderItems::Skipped)
         return;
-    const std::string itemSql =
-        std::string("Select p.ESTACAO, p.NPEDIDO, i.CODPROD, i.DESCRICAO, i.UNIDADE, i.QDE, "
-                    "i.NUMERONOTIFICACAO, i.DATAPRESCRICAO from PEDIDOS p join ITENS i on "
-                    "i.ESTACAO = p.ESTACAO || '' and i.NPEDIDO = p.NPEDIDO + 0") +
-        kDetailOrders + (filtered ? qualifyingCode("i.CODPROD") : std::string()) +
+    const SqlText itemSql =
+        "Select p.ESTACAO, p.NPEDIDO, i.CODPROD, i.DESCRICAO, i.UNIDADE, i.QDE, "
+        "i.NUMERONOTIFICACAO, i.DATAPRESCRICAO from PEDIDOS p join ITENS i on "
+        "i.ESTACAO = p.ESTACAO || '' and i.NPEDIDO = p.NPEDIDO + 0" +
+        detailOrders(period_) +
+        (filtered ? cataloguesql::qualifyingCodeLookUp("i.CODPROD", listPrefix_) : SqlText()) +
         " and not exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and "
         "f.NPEDIDO = p.NPEDIDO)";
-    forEachRow(
-        tx_, itemSql, filtered ? listLast(listPrefix_, params) : params, [&](const fb::Row& r) {
-            auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
-            if (it == byOrder.end() || withFormulas.count(it->second))
-                return;
-            it->second->items.push_back({r[2].textOr(), r[3].textOr(), r[4].textOr(),
-                                         optionalReal(r[5]), r[6].textOr(), optionalDate(r[7])});
-        });
+    forEachRow(tx_, itemSql, [&](const fb::Row& r) {
+        auto it = byOrder.find({r[0].textOr(), r[1].integerOr()});
+        if (it == byOrder.end() || withFormulas.count(it->second))
+            return;
+        it->second->items.push_back({r[2].textOr(), r[3].textOr(), r[4].textOr(),
+                                     optionalReal(r[5]), r[6].textOr(), optionalDate(r[7])});
+    });
 }
 
 } // namespace rmnra

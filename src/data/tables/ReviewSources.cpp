@@ -13,10 +13,6 @@ std::optional<std::string> optionalText(const fb::Value& v) {
     return v.isText() ? std::optional<std::string>(v.text()) : std::nullopt;
 }
 
-std::optional<long long> optionalInteger(const fb::Value& v) {
-    return v.isNull() ? std::nullopt : std::optional<long long>(v.integerOr());
-}
-
 // The book's distinct orders, NPEDIDO also as a number where it is one: an optional minus
 // and digits only, as the program reads a number; anything else joins no order. The book's
 // column is 10 characters wide, so the number always fits a BIGINT.
@@ -124,11 +120,11 @@ void readSources(fb::Transaction& tx, const std::string& books,
         auto it = sources.find(keyOf(r));
         if (it == sources.end())
             continue;
-        it->second.formulaDays[r[2].integerOr()] = optionalInteger(r[3]);
+        it->second.formulaDays[r[2].integerOr()] = fb::optionalInteger(r[3]);
         if (!doses)
             continue;
         ReviewFormula& f = it->second.formulas[r[2].integerOr()];
-        f.units = optionalInteger(r[4]);
+        f.units = fb::optionalInteger(r[4]);
         f.form = r[5].textOr();
         if (r[6].isNull())
             continue;
@@ -152,7 +148,7 @@ void readSources(fb::Transaction& tx, const std::string& books,
                       "AND f.NPEDIDO = i.NPEDIDO)",
                   params))
         if (auto it = sources.find(keyOf(r)); it != sources.end() && it->second.formulaDays.empty())
-            it->second.items.push_back({r[2].textOr(), r[3].textOr(), optionalInteger(r[4])});
+            it->second.items.push_back({r[2].textOr(), r[3].textOr(), fb::optionalInteger(r[4])});
 }
 
 } // namespace
