@@ -19,6 +19,8 @@ constexpr NamedReport kFileNames[] = {
     {"rptOficialB2", "RMNRB2"},
     {"rptOficialB2SemMovimentacao", "RMNRB2"},
     {"rptRevisaoSanitariaB2", "RMNRB2-revisao"},
+    {"rptConferenciaSngpc", "RMNRA-sngpc"},
+    {"rptConferenciaSngpcB2", "RMNRB2-sngpc"},
 };
 
 } // namespace

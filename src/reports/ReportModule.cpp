@@ -22,8 +22,9 @@ namespace {
 
 // Reports added after suites already had their project file: the official book's reports
 // keep coming from the suite's file alone, these may come from the program.
-const char* const kReportsShippedLater[] = {"rptRevisaoSanitaria", "rptOficialB2",
-                                            "rptOficialB2SemMovimentacao", "rptRevisaoSanitariaB2"};
+const char* const kReportsShippedLater[] = {"rptRevisaoSanitaria",         "rptOficialB2",
+                                            "rptOficialB2SemMovimentacao", "rptRevisaoSanitariaB2",
+                                            "rptConferenciaSngpc",         "rptConferenciaSngpcB2"};
 
 bool shippedLater(const std::string& name) {
     for (const char* n : kReportsShippedLater)

@@ -19,6 +19,8 @@ TEST(ReportFileName, NamesWhatTheFileHoldsAndTheMonth) {
         {"rptOficialB2", Date{2026, 10, 1}, "RMNRB2-2026-10"},
         {"rptOficialB2SemMovimentacao", Date{2026, 10, 1}, "RMNRB2-2026-10"},
         {"rptRevisaoSanitariaB2", Date{2026, 10, 1}, "RMNRB2-revisao-2026-10"},
+        {"rptConferenciaSngpc", Date{2026, 10, 1}, "RMNRA-sngpc-2026-10"},
+        {"rptConferenciaSngpcB2", Date{2026, 10, 1}, "RMNRB2-sngpc-2026-10"},
         // No month: no date rather than a wrong one.
         {"rptOficial", std::nullopt, "RMNRA"},
         {"rptDetalha", std::nullopt, "RMNRA-detalhamento"},

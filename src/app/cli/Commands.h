@@ -24,6 +24,7 @@ int runBook(const commands::Subcommand& self, const CommandOptions& options);
 int runCorrect(const commands::Subcommand& self, const CommandOptions& options);
 int runFormatDcb(const commands::Subcommand& self, const CommandOptions& options);
 int runReview(const commands::Subcommand& self, const CommandOptions& options);
+int runSngpc(const commands::Subcommand& self, const CommandOptions& options);
 
 // The count line of the regulatory review of the prepared book's rows (of the list's book) on
 // stdout ("rmnra prepare" ends with it); true.

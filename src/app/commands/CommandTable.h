@@ -31,6 +31,7 @@ enum class CommandId {
     ConfigurePrinter, // "Configurar Impressora"
     FormatDcb,        // "Formatar Descrição do DCB"
     RegulatoryReview, // "Revisão Sanitária"
+    SngpcCheck,       // "Conferir com o SNGPC…"
     Exit,             // "Sair"
 };
 

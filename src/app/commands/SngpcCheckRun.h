@@ -1,0 +1,46 @@
+#pragma once
+
+#include "book/BookContext.h"
+#include "book/BookList.h"
+#include "common/ReportData.h"
+#include "sngpc/SngpcCheck.h"
+#include "sngpc/SngpcReader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The check of the month's book against the SNGPC files the pharmacy transmitted ("Conferir
+// com o SNGPC"), shared by `rmnra sngpc` and the window. Nothing is written to the suite.
+namespace rmnra::commands {
+
+// The reports: the findings grouped by rule, the files read and the rules' closing table.
+inline constexpr const char* kSngpcReport = "rptConferenciaSngpc";
+inline constexpr const char* kSngpcReportB2 = "rptConferenciaSngpcB2";
+
+// What the check read and found.
+struct SngpcCheckResult {
+    ReportTable registration; // DADOSGER
+    SngpcCheckInput input;    // the book, the month and the files
+    std::vector<SngpcFinding> findings;
+};
+
+// Reads what can be read of each file's form before anything is asked of the suite:
+// whether it opens, its size, whether it is XML of the SNGPC's root and namespace without a
+// DTD. The CNPJ is checked later (readSngpcFiles), once the pharmacy is known. Throws
+// SngpcFileRefused.
+void checkSngpcFilesForm(const std::vector<std::string>& paths);
+
+// Reads every file for the pharmacy, in the order given. Throws SngpcFileRefused.
+std::vector<SngpcFile> readSngpcFiles(const std::vector<std::string>& paths,
+                                      const std::string& pharmacyCnpj);
+
+// The check over the files already read: the list "A" book as stored, or the list "B2"
+// book prepared in memory as `book --lista B2` does. Nothing when the book could not be
+// had (its message shown) or the registration month names no month (the message shown).
+std::optional<SngpcCheckResult> runSngpcCheck(BookContext& ctx, BookList list,
+                                              std::vector<SngpcFile> files);
+
+ReportRun sngpcReport(const SngpcCheckResult& result);
+
+} // namespace rmnra::commands
