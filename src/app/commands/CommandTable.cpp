@@ -116,6 +116,9 @@ const std::array kCommands = {
                                           Option::Strict,
                                .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::SngpcCheck,
+                .caption = "Conferir com o SNGPC…", .objectName = "ConferirSngpc1",
+                .handlerName = "ConferirSngpc1Click",
+                .place = Place::Livros, .enabling = Enabling::OnceActivated,
                 .subcommand = {.name = "sngpc",
                                .usage = "rmnra sngpc --user NOME --xml ARQUIVO [--xml ARQUIVO]... "
                                         "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] "

@@ -165,4 +165,21 @@ ReportRun sngpcReport(const SngpcCheckResult& result) {
     return {b2 ? kSngpcReportB2 : kSngpcReport, std::move(data)};
 }
 
+std::optional<ReportRun> sngpcCheckWork(Session& session, UserInterface& ui,
+                                        const std::vector<std::string>& paths) {
+    std::vector<SngpcFile> files;
+    try {
+        checkSngpcFilesForm(paths);
+        BookContext ctx = bookContextOf(session, ui);
+        files = readSngpcFiles(paths, ctx.cnpj);
+        const auto result = runSngpcCheck(ctx, BookList::A, std::move(files));
+        if (!result)
+            return std::nullopt;
+        return sngpcReport(*result);
+    } catch (const SngpcFileRefused& e) {
+        ui.showMessage(e.what());
+        return std::nullopt;
+    }
+}
+
 } // namespace rmnra::commands

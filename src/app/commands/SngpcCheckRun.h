@@ -12,6 +12,10 @@
 
 // The check of the month's book against the SNGPC files the pharmacy transmitted ("Conferir
 // com o SNGPC"), shared by `rmnra sngpc` and the window. Nothing is written to the suite.
+namespace rmnra {
+class Session;
+}
+
 namespace rmnra::commands {
 
 // The reports: the findings grouped by rule, the files read and the rules' closing table.
@@ -42,5 +46,10 @@ std::optional<SngpcCheckResult> runSngpcCheck(BookContext& ctx, BookList list,
                                               std::vector<SngpcFile> files);
 
 ReportRun sngpcReport(const SngpcCheckResult& result);
+
+// The window's check of the files chosen: read for the session's pharmacy (a refused file's
+// message shown, nothing else read), checked against the list "A" book, and the report.
+std::optional<ReportRun> sngpcCheckWork(Session& session, UserInterface& ui,
+                                        const std::vector<std::string>& files);
 
 } // namespace rmnra::commands
