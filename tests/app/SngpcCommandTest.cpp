@@ -51,9 +51,10 @@ protected:
     static std::string planted() { return dir_->folder() + "plantado.xml"; }
 
     static Outcome run(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& password = "1234") {
+                       const std::string& password = "1234", const std::string& suite = {}) {
         std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_->folder(),
-                                        "ORVANTIS_HOME=" + suite_, "RMNRA_PASSWORD=" + password};
+                                        "ORVANTIS_HOME=" + (suite.empty() ? suite_ : suite),
+                                        "RMNRA_PASSWORD=" + password};
         const std::string out = dir_->folder() + "stdout", err = dir_->folder() + "stderr";
         Outcome r;
         if (const pid_t pid = test::spawnProgram(program, args, std::move(env), out, err);
@@ -120,6 +121,20 @@ TEST_F(SngpcCommandTest, LinesAndStatusFollowTheDivergences) {
     const Outcome b2 = rmnra({"sngpc", "--user", "DEMO", "--xml", exact(), "--lista", "B2"});
     EXPECT_EQ(b2.status, 0) << b2.err;
     EXPECT_EQ(b2.out.find("S02 "), std::string::npos) << b2.out;
+}
+
+// A pharmacy that has not stored the month's book yet is checked against the book its
+// orders give, prepared in memory: the same lines, and still no book stored.
+TEST_F(SngpcCommandTest, WithoutAStoredBookTheMonthIsPreparedInMemory) {
+    const std::string fresh = dir_->folder() + "fresca/";
+    ASSERT_EQ(rmnra({"create-suite", fresh, "--demo"}).status, 0);
+    const Outcome stored = rmnra({"sngpc", "--user", "DEMO", "--xml", planted()});
+    const Outcome inMemory =
+        run(program_, {"sngpc", "--user", "DEMO", "--xml", planted()}, "1234", fresh);
+    EXPECT_EQ(inMemory.status, 0) << inMemory.err;
+    EXPECT_EQ(inMemory.out, stored.out);
+    const Outcome book = run(program_, {"book", "--user", "DEMO"}, "1234", fresh);
+    EXPECT_NE(book.err.find("rptOficialSemMovimentacao"), std::string::npos) << book.err;
 }
 
 // Each file that cannot be taken is refused with its message and status 2, and nothing is

@@ -1,12 +1,17 @@
 #include "SngpcCheckRun.h"
 
+#include "book/BookRebuild.h"
 #include "book/BookReports.h"
+#include "book/BookScan.h"
 #include "book/MonthTable.h"
 #include "book/PrepareB2Book.h"
+#include "book/PrepareBook.h"
 #include "common/Cp1252Literal.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/BookTable.h"
+#include "data/tables/DbCatalogue.h"
+#include "data/tables/MonthReader.h"
 #include "data/tables/Registration.h"
 #include "data/tables/SngpcSources.h"
 #include "review/RuleSummary.h"
@@ -42,6 +47,27 @@ ReportValue dateValue(const SngpcDate& d) {
 
 std::string divergences(size_t n) {
     return std::to_string(n) + (n == 1 ? " divergência"_cp1252 : " divergências"_cp1252);
+}
+
+// The list "A" book of the month as "Preparar Livro" would store it, made in memory within
+// the check's read-only transaction: the rows as the stored book reads back, corrections of
+// prescribed capsules shown in the rows and never written. Nothing when the orders could not
+// be read (the message shown).
+std::optional<std::vector<BookRow>> bookInMemory(BookContext& ctx, fb::Transaction& tx,
+                                                 const Period& month) {
+    const std::string list = listPrefix(BookList::A);
+    MonthReader reader(tx, month, OrderSelection::PedidoTypeSorted, DetailFilter::QualifyingCodes,
+                       list);
+    std::optional<std::vector<OrderRecord>> orders = readMonthForBook(reader, ctx.ui);
+    if (!orders)
+        return std::nullopt;
+    DbCatalogue catalogue(tx);
+    prefetchCatalogue(catalogue, *orders, list);
+    ScanResult scan =
+        BookScan(catalogue, ctx.ui, ScanOptions{true, true, list}, ctx.cnpj).run(*orders);
+    ctx.ui.end();
+    sortAsStoredBook(scan.rows, ctx.bookOrdering);
+    return std::move(scan.rows);
 }
 
 } // namespace
@@ -94,8 +120,16 @@ std::optional<SngpcCheckResult> runSngpcCheck(BookContext& ctx, BookList list,
         ctx.ui.showMessage(e.what());
         return std::nullopt;
     }
-    if (list == BookList::A)
+    if (list == BookList::A) {
         book = readBookRows(tx, ctx.cnpj, ctx.bookOrdering);
+        if (book.empty()) {
+            // No book stored yet: the one the month's orders give.
+            auto prepared = bookInMemory(ctx, tx, in.month);
+            if (!prepared)
+                return std::nullopt;
+            book = std::move(*prepared);
+        }
+    }
     std::vector<std::pair<std::string, std::string>> orders;
     orders.reserve(book.size());
     for (const BookRow& b : book)
