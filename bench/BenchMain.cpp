@@ -18,9 +18,14 @@
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookTable.h"
 #include "data/tables/EarlierNotifications.h"
+#include "data/tables/SngpcSources.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
+#include "sngpc/SngpcBookSales.h"
+#include "sngpc/SngpcCheck.h"
+#include "sngpc/SngpcReader.h"
 #include "support/FirebirdServer.h"
 #include "support/TempDir.h"
 
@@ -29,11 +34,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace rmnra::bench {
@@ -140,7 +147,8 @@ double timeOfEarlierUses(fb::Attachment& db, int runs, std::optional<EarlierUses
     for (int i = 0; i < runs; ++i) {
         fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
         Stopwatch earlier;
-        uses = readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix, driver)
+        uses = readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix,
+                               driver)
                    .size();
         times.push_back(earlier.lap());
         tx.commit();
@@ -248,6 +256,80 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
         measureWithSuiteIndexes(db, o.repeat, r);
 }
 
+// The month's SNGPC files as the suite would have sent them for the stored book: one file
+// per week (the last one to the month's end), in a folder of their own.
+struct SngpcFiles {
+    std::vector<std::string> paths;
+    double mb = 0;
+    size_t sales = 0;
+};
+
+SngpcFiles writeWeeklySngpcFiles(fb::Attachment& db) {
+    const Period month{kSyntheticFirstDay, kSyntheticLastDay};
+    std::vector<BookRow> book;
+    SngpcOrders orders;
+    {
+        fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
+        book = readBookRows(tx, kSyntheticCnpj, "");
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (const BookRow& b : book)
+            keys.emplace_back(b.ESTACAO, b.NPEDIDO);
+        orders = readSngpcOrders(tx, keys);
+        tx.commit();
+    }
+    const std::vector<sngpctest::WrittenSale> sales = sngpctest::salesOf(book, orders, month);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rmnra-bench-sngpc-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    SngpcFiles files;
+    for (int first = month.first.modifiedJulianDay(); first <= month.last.modifiedJulianDay();
+         first += 7) {
+        const int last = std::min(first + 6, month.last.modifiedJulianDay());
+        sngpctest::WrittenFile f{kSyntheticCnpj,
+                                 sngpctest::isoDate(Date::fromModifiedJulianDay(first)),
+                                 sngpctest::isoDate(Date::fromModifiedJulianDay(last)),
+                                 {}};
+        for (const auto& sale : sales)
+            if (sale.saleDate >= f.start && sale.saleDate <= f.end)
+                f.sales.push_back(sale);
+        files.sales += f.sales.size();
+        const std::string path = (folder / ("semana-" + f.start + ".xml")).string();
+        const std::string xml = sngpctest::sngpcXml(f);
+        std::ofstream(path, std::ios::binary) << xml;
+        files.mb += double(xml.size()) / (1024.0 * 1024.0);
+        files.paths.push_back(path);
+    }
+    return files;
+}
+
+// The check of the stored book against the files, as `rmnra sngpc` makes it: the files read,
+// then one read-only transaction for the book and its orders, then the check.
+size_t checkAgainstSngpc(fb::Attachment& db, const SngpcFiles& files) {
+    SngpcCheckInput in;
+    in.month = Period{kSyntheticFirstDay, kSyntheticLastDay};
+    for (const std::string& path : files.paths)
+        in.files.push_back(readSngpcFile(path, kSyntheticCnpj));
+    fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
+    std::vector<BookRow> book = readBookRows(tx, kSyntheticCnpj, "");
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const BookRow& b : book)
+        keys.emplace_back(b.ESTACAO, b.NPEDIDO);
+    const SngpcOrders orders = readSngpcOrders(tx, keys);
+    tx.commit();
+    for (BookRow& b : book) {
+        SngpcBookRow row;
+        if (auto it = orders.find({b.ESTACAO, b.NPEDIDO}); it != orders.end()) {
+            row.orderDate = it->second.date;
+            row.registration = it->second.registration;
+            row.council = it->second.council;
+            row.councilState = it->second.councilState;
+        }
+        row.book = std::move(b);
+        in.rows.push_back(std::move(row));
+    }
+    return checkSngpc(in).size();
+}
+
 // The two commands as the command line runs them: "rmnra prepare" (the preparation, then the
 // review's count of the prepared rows) and "rmnra review"; the median time of `runs` runs
 // and, through a relay, the requests the client wrote (the same in every run).
@@ -300,12 +382,43 @@ void measureCommands(fb::Attachment& db, int runs, Relay* relay, Results& r) {
         if (relay)
             relay->resetRequests();
         Stopwatch b2Watch;
-        r["b2_review_findings"] =
-            std::to_string(runRegulatoryReviewOf(ctx, bookKindB2(), std::move(b2->rows)).findings.size());
+        r["b2_review_findings"] = std::to_string(
+            runRegulatoryReviewOf(ctx, bookKindB2(), std::move(b2->rows)).findings.size());
         r["b2_review_s"] = fixed(b2Watch.lap(), 3);
         if (relay)
             r["b2_review_requests"] = std::to_string(relay->requests());
     }
+    // The check against the SNGPC files of the book just stored.
+    const SngpcFiles files = writeWeeklySngpcFiles(db);
+    std::vector<double> check;
+    double peakAbove = 0;
+    long checkRequests = 0;
+    size_t divergences = 0;
+    for (int i = 0; i < runs; ++i) {
+        resetPeakResident();
+        const double baseline = peakResidentMb();
+        if (relay)
+            relay->resetRequests();
+        Stopwatch watch;
+        divergences = checkAgainstSngpc(db, files);
+        check.push_back(watch.lap());
+        peakAbove = std::max(peakAbove, peakResidentMb() - baseline);
+        if (relay)
+            checkRequests = relay->requests();
+    }
+    std::filesystem::remove_all(std::filesystem::path(files.paths.front()).parent_path());
+    std::cerr << "  SNGPC check: " << files.paths.size() << " files, " << files.sales << " sales, "
+              << fixed(files.mb, 1) << " MB: " << fixed(median(check), 3) << " s, peak "
+              << fixed(peakAbove, 1) << " MB above the baseline, " << divergences
+              << " divergences\n";
+    r["sngpc_s"] = fixed(median(check), 3);
+    r["sngpc_files"] = std::to_string(files.paths.size());
+    r["sngpc_sales"] = std::to_string(files.sales);
+    r["sngpc_files_mb"] = fixed(files.mb, 1);
+    r["sngpc_peak_above_mb"] = fixed(peakAbove, 1);
+    r["sngpc_divergences"] = std::to_string(divergences);
+    if (relay)
+        r["sngpc_requests"] = std::to_string(checkRequests);
     r["prepare_cmd_s"] = fixed(median(prepare), 3);
     // Only embedded does the process's own time include the database's work.
     r["prepare_cmd_cpu_s"] = fixed(median(prepareCpu), 3);

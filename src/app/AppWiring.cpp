@@ -2,6 +2,7 @@
 
 #include "commands/CommandTable.h"
 #include "commands/CommandWork.h"
+#include "commands/SngpcCheckRun.h"
 #include "data/Session.h"
 #include "login/SessionUserDirectory.h"
 #include "login/SessionWorkArea.h"
@@ -58,6 +59,9 @@ WindowServices AppWiring::services() {
     }
     s.inconsistencies = [&books] { return commands::lastInconsistencies(books); };
     s.reviewQuestion = &reviewOfferQuestion;
+    s.sngpcCheck = [&session](UserInterface& ui, const std::vector<std::string>& files) {
+        return commands::sngpcCheckWork(session, ui, files);
+    };
     return s;
 }
 

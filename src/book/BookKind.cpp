@@ -16,7 +16,11 @@ const BookKind kA{.list = BookList::A,
                   .reviewFileStem = "RMNRA-revisao",
                   .bookSource = "rptdsRMNRB2",
                   .bookTable = "RMNRB2",
-                  .bookReportsShippedLater = false};
+                  .bookReportsShippedLater = false,
+                  .sngpcNotificationType = 4,
+                  .sngpcListCodesOnly = false,
+                  .sngpcReport = "rptConferenciaSngpc",
+                  .sngpcFileStem = "RMNRA-sngpc"};
 const BookKind kB2{.list = BookList::B2,
                    .listPrefix = "B2",
                    .name = "RMNRB2",
@@ -31,7 +35,11 @@ const BookKind kB2{.list = BookList::B2,
                    .reviewFileStem = "RMNRB2-revisao",
                    .bookSource = "rptdsLivroB2",
                    .bookTable = "LIVROB2",
-                   .bookReportsShippedLater = true};
+                   .bookReportsShippedLater = true,
+                   .sngpcNotificationType = 2, // the "B" notification, of lists B1 and B2
+                   .sngpcListCodesOnly = true,
+                   .sngpcReport = "rptConferenciaSngpcB2",
+                   .sngpcFileStem = "RMNRB2-sngpc"};
 } // namespace
 
 const BookKind& bookKindA() {

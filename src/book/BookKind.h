@@ -37,6 +37,15 @@ struct BookKind {
     // file, which may lack them: the layouts shipped with the program then serve. The
     // official book of a stored kind always prints from the suite's file.
     bool bookReportsShippedLater;
+
+    // Against the SNGPC files the pharmacy transmitted: the type of notification
+    // (tipoReceituario) of the book's sales there, and whether that type also serves other
+    // lists, so that only sales of the list's own catalogue codes are the book's; the
+    // check's report and its file stem.
+    int sngpcNotificationType;
+    bool sngpcListCodesOnly;
+    const char* sngpcReport;
+    const char* sngpcFileStem;
 };
 
 const BookKind& bookKindA();

@@ -53,7 +53,7 @@ std::string bookText(const std::string& t) {
 }
 
 int expectedType(SngpcList list) {
-    return list == SngpcList::A ? SngpcLimits::kTypeListA : SngpcLimits::kTypeListB;
+    return list.notificationType;
 }
 
 class Check {
@@ -242,7 +242,7 @@ private:
         const auto& type = sale.prescriptionType;
         if (type.value && !sameNumber(*type.value, expectedType(in_.list)))
             return false;
-        if (in_.list == SngpcList::B2 && !b2Codes_.count(comparableCode(code)))
+        if (in_.list.listCodesOnly && !b2Codes_.count(comparableCode(code)))
             return false;
         const auto& day = sale.saleDate.value;
         return !day || (*day >= in_.month.first && *day <= in_.month.last);

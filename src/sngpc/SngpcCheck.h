@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SngpcFile.h"
+#include "SngpcRules.h"
 #include "data/tables/BookRow.h"
 #include "data/tables/MonthData.h" // Period
 
@@ -11,8 +12,16 @@
 
 namespace rmnra {
 
-// The book the files are checked against: list "A" (the stored RMNRA) or "B2".
-enum class SngpcList { A, B2 };
+// What the files' sales of the book's list look like: the SNGPC's type of notification
+// (tipoReceituario) and, where that type also serves another list (type 2 is the "B"
+// notification of lists B1 and B2), that only the sales of the book's own catalogue codes
+// belong to it. The book's kind says which.
+struct SngpcList {
+    int notificationType;
+    bool listCodesOnly;
+};
+inline constexpr SngpcList kSngpcListA{SngpcLimits::kTypeListA, false};
+inline constexpr SngpcList kSngpcListB2{SngpcLimits::kTypeListB, true};
 
 // One book row with what the check needs beyond it; the caller fills it from the suite.
 // A std::nullopt says the suite does not hold the value, and its comparison is not made.
@@ -28,7 +37,7 @@ struct SngpcBookRow {
 };
 
 struct SngpcCheckInput {
-    SngpcList list = SngpcList::A;
+    SngpcList list = kSngpcListA;
     Period month;
     std::vector<SngpcBookRow> rows; // in book order
     // List B2 only: the DCB codes (and the REGMSMEDICAM of ready-made products) of the

@@ -137,6 +137,8 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
         "rmnra book --user NOME [--lista A|B2] [--detail] [--pdf ARQUIVO] [--html ARQUIVO]";
     const std::string review =
         "rmnra review --user NOME [--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
+    const std::string sngpc = "rmnra sngpc --user NOME --xml ARQUIVO [--xml ARQUIVO]... "
+                              "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, "");
@@ -147,7 +149,7 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
                         "  rmnra create-suite PASTA [--demo]\n  rmnra login --user NOME\n  " +
                             prepare + "\n  " + book +
                             "\n  rmnra correct --user NOME\n  rmnra format-dcb --user NOME\n  " +
-                            review + "\n");
+                            review + "\n  " + sngpc + "\n");
     const struct {
         std::vector<std::string> args;
         std::string usage;
@@ -162,6 +164,7 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
         {{"correct", "--user", "DEMO", "--pdf", "x.pdf"}, "rmnra correct --user NOME"},
         {{"format-dcb"}, "rmnra format-dcb --user NOME"},
         {{"review", "--strict"}, review},
+        {{"sngpc", "--user", "DEMO", "--xml", "a.xml", "--detail"}, sngpc},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);

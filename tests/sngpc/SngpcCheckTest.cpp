@@ -68,7 +68,7 @@ struct Case {
     std::vector<SngpcBookRow> rows;
     std::vector<std::pair<std::string, std::string>> expected; // code, key
     std::vector<std::string> inTexts = {};                     // pieces of the texts
-    SngpcList list = SngpcList::A;
+    SngpcList list = kSngpcListA;
 
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
@@ -185,13 +185,13 @@ std::vector<Case> cases() {
          {b2},
          {{"S02", "B20000002"}},
          {},
-         SngpcList::B2},
+         kSngpcListB2},
         {"TypeFourSalesAreNotOfTheB2Book",
          {"exact.xml", "list-b.xml"},
          {b2},
          {{"S02", "B20000002"}},
          {},
-         SngpcList::B2},
+         kSngpcListB2},
         {"ListATypeFourRowAgainstATypeTwoSale",
          {"list-b.xml"},
          {b2},
@@ -264,7 +264,7 @@ TEST(SngpcCheck, ASaleWithoutSubstanceIsASaleWithoutRow) {
     EXPECT_EQ(found[0].code, "S02");
     EXPECT_NE(found[0].text.find("nenhuma subst\xE2ncia informada"), std::string::npos)
         << found[0].text;
-    in.list = SngpcList::B2; // a type-2 sale of no known list is not the B2 book's
+    in.list = kSngpcListB2; // a type-2 sale of no known list is not the B2 book's
     in.files[0].sales[1].prescriptionType = {"2", 2.0};
     in.rows.clear();
     EXPECT_EQ(checkSngpc(in).size(), 0u);

@@ -18,5 +18,6 @@ int runBook(const commands::Subcommand& self, const CommandOptions& options);
 int runCorrect(const commands::Subcommand& self, const CommandOptions& options);
 int runFormatDcb(const commands::Subcommand& self, const CommandOptions& options);
 int runReview(const commands::Subcommand& self, const CommandOptions& options);
+int runSngpc(const commands::Subcommand& self, const CommandOptions& options);
 
 } // namespace rmnra::cli

@@ -115,6 +115,18 @@ const std::array kCommands = {
                                .options = Option::User | Option::List | Option::ReportFiles |
                                           Option::Strict,
                                .repeats = Repeats::LastWins}},
+    CommandSpec{.id = CommandId::SngpcCheck,
+                .caption = "Conferir com o SNGPC…", .objectName = "ConferirSngpc1",
+                .handlerName = "ConferirSngpc1Click",
+                .place = Place::Livros, .enabling = Enabling::OnceActivated,
+                .subcommand = {.name = "sngpc",
+                               .usage = "rmnra sngpc --user NOME --xml ARQUIVO [--xml ARQUIVO]... "
+                                        "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] "
+                                        "[--strict]",
+                               .run = &cli::runSngpc,
+                               .options = Option::User | Option::Xml | Option::List |
+                                          Option::ReportFiles | Option::Strict,
+                               .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::Exit,
                 .caption = "Sair", .objectName = "actSair",
                 .handlerName = "actSairExecute",

@@ -34,6 +34,7 @@ enum class CommandId {
     ConfigurePrinter, // "Configurar Impressora"
     FormatDcb,        // "Formatar Descrição do DCB"
     RegulatoryReview, // "Revisão Sanitária"
+    SngpcCheck,       // "Conferir com o SNGPC…"
     Exit,             // "Sair"
 };
 

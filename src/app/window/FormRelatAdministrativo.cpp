@@ -15,6 +15,9 @@
 #include "ui/Resources.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -324,6 +327,8 @@ void FormRelatAdministrativo::execute(commands::CommandId id) {
         return actConfImpressoraExecute();
     case CommandId::Exit:
         return actSairExecute();
+    case CommandId::SngpcCheck:
+        return ConferirSngpc1Click();
     case CommandId::ShowBook:
         // "Mostrar Livro" of the popup pm1 performs the menu item "RMNRA", under its name.
         return runCommand(CommandId::OfficialBook);
@@ -409,6 +414,40 @@ void FormRelatAdministrativo::LivroOficial1Click() {
 
 void FormRelatAdministrativo::AcertarInconsistncias1Click() {
     execute(commands::CommandId::CorrectCapsules);
+}
+
+namespace {
+
+// The folder the SNGPC files were last chosen from, for the rest of the run, as the save
+// dialog remembers its own: the files of one month usually sit together.
+QString& rememberedSngpcFolder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+} // namespace
+
+void FormRelatAdministrativo::ConferirSngpc1Click() {
+    commands_.run(handlerOf(commands::CommandId::SngpcCheck), [this] {
+        if (!services_.sngpcCheck) {
+            notAvailable();
+            return;
+        }
+        QString& folder = rememberedSngpcFolder();
+        const QStringList files =
+            services_.chooseSngpcFiles
+                ? services_.chooseSngpcFiles(this, folder)
+                : QFileDialog::getOpenFileNames(this, QStringLiteral("Arquivos do SNGPC"), folder,
+                                                QStringLiteral("Arquivos XML (*.xml *.XML)"));
+        if (files.isEmpty())
+            return;
+        folder = QFileInfo(files.front()).absolutePath();
+        std::vector<std::string> paths;
+        for (const QString& f : files)
+            paths.push_back(f.toStdString());
+        if (const auto report = services_.sngpcCheck(*ui_, paths))
+            ui_->showReport(*report);
+    });
 }
 
 } // namespace rmnra::ui

@@ -48,6 +48,8 @@ public:
     void actPrepararLivroExecute();
     void LivroOficial1Click();
     void AcertarInconsistncias1Click();
+    // "Conferir com o SNGPC…": the files' dialog, then the check's report.
+    void ConferirSngpc1Click();
 
     void habilitaBotoesRelatorios();
 

@@ -8,6 +8,7 @@
 #include "registration/RegistrationStore.h"
 #include "window/WindowUserInterface.h"
 
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,6 +48,14 @@ struct WindowServices {
     // stored book's when none was); nothing when none was saved yet.
     std::function<std::optional<std::vector<std::string>>()> inconsistencies;
     std::function<void(QWidget* parent)> configurePrinter; // "Configurar Impressora"
+
+    // "Conferir com o SNGPC…": the month's book checked against the files chosen (paths in
+    // UTF-8); the report, or nothing when a file or the book was refused (its message shown).
+    using SngpcCheck =
+        std::function<std::optional<ReportRun>(UserInterface&, const std::vector<std::string>&)>;
+    SngpcCheck sngpcCheck;
+    // The files' dialog (several XML files, starting in `folder`); nullptr: the window's own.
+    std::function<QStringList(QWidget* parent, const QString& folder)> chooseSngpcFiles;
 
     // The function of a command, or nullptr when it has none.
     const CommandFunction* commandFunction(commands::CommandId id) const {
