@@ -54,7 +54,7 @@ struct Finding {
 // is missing), except R09, which says why a dose could not be checked; one finding stands
 // for all the rows of a formula (R01, R02, R04, R05, R09, R10) or of an order (R03, R06).
 std::vector<Finding> reviewBook(const ReviewHeader& header, const std::vector<ReviewRow>& rows,
-                                ReviewRules set = ReviewRules::NotificationA);
+                                ReviewRules set);
 
 // The numeric part at the start of a quantity text ("60 CAP", "1,5 cx", ",5 cx"), read with
 // the regional decimal separator; nullopt when the text starts with no number.

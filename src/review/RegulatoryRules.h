@@ -83,10 +83,10 @@ struct RegulatoryRule {
 
 // Every rule of a notification's set, in the order the review reports them: R01-R08 for the
 // Notificação de Receita "A"; R01-R10 for the "B2", whose texts and bases name the NRB2.
-const std::vector<RegulatoryRule>& regulatoryRules(ReviewRules set = ReviewRules::NotificationA);
+const std::vector<RegulatoryRule>& regulatoryRules(ReviewRules set);
 
 // The rule of a code in a set; throws std::out_of_range for an unknown code.
 const RegulatoryRule& regulatoryRule(const std::string& code,
-                                     ReviewRules set = ReviewRules::NotificationA);
+                                     ReviewRules set);
 
 } // namespace rmnra

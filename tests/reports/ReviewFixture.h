@@ -13,7 +13,8 @@ namespace rmnra::test {
 // Windows-1252.
 inline RegulatoryReviewResult reviewOfLateRows(int rows) {
     RegulatoryReviewResult r;
-    r.rules.assign(regulatoryRules().begin(), regulatoryRules().end());
+    r.rules.assign(regulatoryRules(ReviewRules::NotificationA).begin(),
+                   regulatoryRules(ReviewRules::NotificationA).end());
     r.input.registration.columns = {"FIRMA", "CGC", "MES", "EXERCICIO"};
     r.input.registration.rows = {{std::string("Farmácia Boa Fórmula"_cp1252),
                                   std::string("11222333000181"), std::string("MARCO"),

@@ -208,15 +208,16 @@ RegulatoryReviewResult reviewFindingEveryRule(std::vector<RegulatoryRule> rules 
 // and a rule added to a review's set with no change of layout.
 TEST_F(ReviewReport, EveryRuleAppliedIsPrintedInTheSummaryWithItsCount) {
     ReportProject p = parseReportProject(defaultReportProject(), QStringLiteral("rptRMNRA.xml"));
-    std::vector<RegulatoryRule> extended(regulatoryRules().begin(), regulatoryRules().end());
+    std::vector<RegulatoryRule> extended(regulatoryRules(ReviewRules::NotificationA).begin(),
+                                         regulatoryRules(ReviewRules::NotificationA).end());
     extended.push_back({"R99", "Regra acrescentada ao conjunto", "Base legal da regra nova"});
     for (const auto& review : {reviewFindingEveryRule(), reviewFindingEveryRule(extended)}) {
         bool hasR08 = false;
         for (const RegulatoryRule& rule : review.rules)
             hasR08 = hasR08 || rule.code == "R08";
         EXPECT_TRUE(hasR08);
-        for (const ReportRun& run :
-             {regulatoryReviewReport(bookKindA(), review), regulatoryReviewReport(bookKindB2(), review)}) {
+        for (const ReportRun& run : {regulatoryReviewReport(bookKindA(), review),
+                                     regulatoryReviewReport(bookKindB2(), review)}) {
             SCOPED_TRACE(run.name + " of " + std::to_string(review.rules.size()) + " rules");
             const Report* report = p.find(run.name);
             ASSERT_NE(report, nullptr);
@@ -255,8 +256,8 @@ TEST_F(ReviewReport, ALayoutWithHandPlacedRuleRowsGivesWayToTheShippedOne) {
                   "</reportProject>");
     ReportModule m(file("rptRMNRA.xml"));
     const RegulatoryReviewResult review = reviewFindingEveryRule();
-    for (const ReportRun& run :
-         {regulatoryReviewReport(bookKindA(), review), regulatoryReviewReport(bookKindB2(), review)}) {
+    for (const ReportRun& run : {regulatoryReviewReport(bookKindA(), review),
+                                 regulatoryReviewReport(bookKindB2(), review)}) {
         SCOPED_TRACE(run.name);
         auto rendered = m.render(run.name, run.data);
         ASSERT_TRUE(rendered);

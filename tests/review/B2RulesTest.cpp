@@ -2,13 +2,13 @@
 // one-formula orders (a table of cases), and the same suite's "A" book by the "A" rules.
 
 #include "book/BookContext.h"
+#include "book/BookKind.h"
 #include "book/PrepareB2Book.h"
 #include "book/PrepareBook.h"
 #include "book/RecordingUi.h"
 #include "book/SuiteData.h"
 #include "common/Cp1252.h"
 #include "common/RegionalSettings.h"
-#include "book/BookKind.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
 #include "support/FirebirdFixture.h"
@@ -152,7 +152,7 @@ TEST_F(B2RulesTest, TheABookIsReviewedByTheARulesAsBefore) {
     const RegulatoryReviewResult review = runRegulatoryReview(ctx, bookKindA());
     using Found = std::map<std::string, std::vector<std::string>>;
     EXPECT_EQ(byRow(review), (Found{{"01.50.1", {"R05 Tratamento de 45 dias (máximo 30)"}}}));
-    EXPECT_EQ(review.rules, regulatoryRules());
+    EXPECT_EQ(review.rules, regulatoryRules(ReviewRules::NotificationA));
     EXPECT_EQ(review.rules.size(), 8u);
 }
 

@@ -112,15 +112,15 @@ TEST_F(RegulatoryReviewSourceTest, TheReportReadsTheFindingsWithTheFilingDeadlin
     EXPECT_EQ(std::get<std::string>(value("REVISAO", "MES")), "MARCO/2024");
     // The summary: a row per rule the review applied, in its order, with its count.
     const ReportTable& summary = data.at("RESUMO");
-    ASSERT_EQ(summary.rows.size(), regulatoryRules().size());
+    ASSERT_EQ(summary.rows.size(), regulatoryRules(ReviewRules::NotificationA).size());
     std::map<std::string, std::int64_t> counts;
     for (size_t r = 0; r < summary.rows.size(); ++r) {
         const auto& row = summary.rows[r];
         const std::string code =
             std::get<std::string>(row.at(size_t(summary.columnIndex("REGRA"))));
-        EXPECT_EQ(code, regulatoryRules()[r].code);
+        EXPECT_EQ(code, regulatoryRules(ReviewRules::NotificationA)[r].code);
         EXPECT_EQ(std::get<std::string>(row.at(size_t(summary.columnIndex("BASE")))),
-                  regulatoryRules()[r].basis);
+                  regulatoryRules(ReviewRules::NotificationA)[r].basis);
         counts[code] = std::get<std::int64_t>(row.at(size_t(summary.columnIndex("QTDE"))));
     }
     EXPECT_EQ(counts["R03"], 2);

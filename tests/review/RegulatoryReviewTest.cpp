@@ -55,7 +55,7 @@ std::vector<std::string> lines(const std::vector<Finding>& findings) {
 
 std::vector<std::string> review(const std::vector<ReviewRow>& rows,
                                 const ReviewHeader& header = completeHeader()) {
-    return lines(reviewBook(header, rows));
+    return lines(reviewBook(header, rows, ReviewRules::NotificationA));
 }
 
 using Lines = std::vector<std::string>;
@@ -226,13 +226,13 @@ TEST(RegulatoryReview, FindingsGroupByRuleInBookOrderAndOncePerFormula) {
 
 TEST(RegulatoryRules, EveryRuleHasTextAndBasis) {
     std::string previous;
-    for (const RegulatoryRule& r : regulatoryRules()) {
+    for (const RegulatoryRule& r : regulatoryRules(ReviewRules::NotificationA)) {
         EXPECT_GT(r.code, previous);
         EXPECT_FALSE(r.text.empty()) << r.code;
         EXPECT_NE(r.basis.find("344/1998"), std::string::npos) << r.code;
         previous = r.code;
     }
-    EXPECT_EQ(regulatoryRule("R05").text,
+    EXPECT_EQ(regulatoryRule("R05", ReviewRules::NotificationA).text,
               utf8ToCp1252("Tratamento acima de 30 dias (ou mais de 5 ampolas)").value());
 }
 
