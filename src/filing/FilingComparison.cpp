@@ -3,7 +3,9 @@
 #include "FilingTexts.h"
 #include "book/InconsistencyReport.h"
 #include "common/Cp1252.h"
+#include "common/Text.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -68,7 +70,8 @@ FilingDifference difference(const char* code, const BookRow& row, const std::str
 } // namespace
 
 std::vector<FilingDifference> compareWithFiled(const std::vector<BookRow>& filedRows,
-                                               const std::vector<BookRow>& currentRows) {
+                                               const std::vector<BookRow>& currentRows,
+                                               const std::string& bookOrdering) {
     std::vector<BookRow> filed, current;
     for (const BookRow& r : filedRows)
         filed.push_back(cutToColumns(r));
@@ -92,25 +95,40 @@ std::vector<FilingDifference> compareWithFiled(const std::vector<BookRow>& filed
             matched[*match[c]] = true;
         }
     }
-    std::vector<FilingDifference> out;
+    std::vector<std::pair<const BookRow*, FilingDifference>> out;
     size_t nextFiled = 0;
     auto flushUnmatchedBefore = [&](size_t end) {
         for (; nextFiled < end; ++nextFiled)
             if (!matched[nextFiled])
-                out.push_back(difference("E02", filed[nextFiled], rowText(filed[nextFiled])));
+                out.emplace_back(&filed[nextFiled],
+                                 difference("E02", filed[nextFiled], rowText(filed[nextFiled])));
     };
     for (size_t c = 0; c < current.size(); ++c) {
         if (!match[c]) {
-            out.push_back(difference("E01", current[c], rowText(current[c])));
+            out.emplace_back(&current[c], difference("E01", current[c], rowText(current[c])));
             continue;
         }
         flushUnmatchedBefore(*match[c]);
         const std::string changed = changes(filed[*match[c]], current[c]);
         if (!changed.empty())
-            out.push_back(difference("E03", current[c], changed));
+            out.emplace_back(&current[c], difference("E03", current[c], changed));
     }
     flushUnmatchedBefore(filed.size());
-    return out;
+    // As the book table orders its rows (bookOrderClause): byte order of the texts, a
+    // missing date first.
+    const bool byDate = upperAscii(bookOrdering) == "DATA";
+    std::stable_sort(out.begin(), out.end(), [byDate](const auto& a, const auto& b) {
+        const BookRow& x = *a.first;
+        const BookRow& y = *b.first;
+        if (byDate)
+            return x.DATA < y.DATA;
+        return std::tie(x.DCB, x.DATA, x.NUMERONOTIFICACAO) <
+               std::tie(y.DCB, y.DATA, y.NUMERONOTIFICACAO);
+    });
+    std::vector<FilingDifference> differences;
+    for (auto& [row, d] : out)
+        differences.push_back(std::move(d));
+    return differences;
 }
 
 std::vector<std::string> comparisonLines(const std::vector<FilingDifference>& differences) {

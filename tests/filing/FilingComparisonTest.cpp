@@ -53,8 +53,8 @@ TEST(FilingComparison, EachKindOfChangeGivesItsLine) {
 
     const auto renumberedDiffs = compareWithFiled(filedBook(), renumbered);
     ASSERT_EQ(renumberedDiffs.size(), 2u);
-    EXPECT_EQ(renumberedDiffs[0].code, "E01");
-    EXPECT_EQ(renumberedDiffs[1].code, "E02");
+    EXPECT_EQ(renumberedDiffs[0].code, "E02"); // SP-1 comes before SP-9 in the book
+    EXPECT_EQ(renumberedDiffs[1].code, "E01");
 }
 
 TEST(FilingComparison, BookOrderAndMovedRows) {
