@@ -52,6 +52,12 @@ TEST(FilingDigests, KnownValueAndCanonicalRows) {
 
 TEST_F(FilingRecordTest, FilesListsAndReprintsByteForByte) {
     EXPECT_FALSE(filingTablesExist(db.main()));
+    { // A suite that never filed: nothing filed, no error.
+        fb::Transaction tx = db.main().startTransaction(fb::TransactionOptions::readOnly());
+        EXPECT_TRUE(listFilings(tx, "11222333000181").empty());
+        EXPECT_FALSE(currentFiling(tx, "11222333000181", "A", 10, 2026));
+        EXPECT_TRUE(verifyFilings(tx, "11222333000181").empty());
+    }
     const FilingRequest request = filingOf(10, "PROT-2026/0001");
     const FilingRecord stored = recordFiling(db.main(), request);
     ensureFilingTables(db.main()); // again: nothing to do

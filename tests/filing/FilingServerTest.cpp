@@ -79,6 +79,28 @@ TEST_F(FilingServerTest, TwoWorkstationsFilingOneMonthEndWithOneFilingAndOneMess
     EXPECT_EQ(all[0].protocol, "P-ESTACAO-01");
 }
 
+TEST_F(FilingServerTest, TwoWorkstationsCreatingTheTablesAtOnceBothEndWithThem) {
+    fb::Attachment first = sysdba();
+    fb::Attachment second = sysdba();
+    fb::Transaction creating = first.startTransaction();
+    for (const std::string& statement : filingTableStatements())
+        creating.execute(statement); // not yet committed
+    std::optional<std::string> failure;
+    std::thread other([&] {
+        try {
+            ensureFilingTables(second);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    creating.commit();
+    other.join();
+    EXPECT_FALSE(failure) << *failure;
+    EXPECT_TRUE(filingTablesExist(second));
+    recordFiling(second, filingOf(10, "P-1"));
+}
+
 TEST_F(FilingServerTest, AUserWhoMayNotCreateTablesIsToldWhichFileToRun) {
     {
         fb::Attachment admin = sysdba();

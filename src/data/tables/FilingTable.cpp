@@ -168,14 +168,19 @@ FilingTablesNotCreatable::FilingTablesNotCreatable(const std::string& serverMess
           " (em /usr/share/rmnra) como dono do banco de dados ou SYSDBA.\n"_cp1252 +
           serverMessage) {}
 
-bool filingTablesExist(fb::Attachment& main) {
-    fb::Transaction tx = main.startTransaction(fb::TransactionOptions::readOnly());
+bool filingTablesExist(fb::Transaction& tx) {
     std::vector<fb::Value> names(std::begin(kTables), std::end(kTables));
     const auto rows = tx.query("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
                                "(?, ?, ?)",
                                names);
-    tx.commit();
     return rows.at(0).at(0).integerOr() == int64_t(std::size(kTables));
+}
+
+bool filingTablesExist(fb::Attachment& main) {
+    fb::Transaction tx = main.startTransaction(fb::TransactionOptions::readOnly());
+    const bool exist = filingTablesExist(tx);
+    tx.commit();
+    return exist;
 }
 
 void ensureFilingTables(fb::Attachment& main) {
@@ -258,6 +263,8 @@ int64_t insertFiling(fb::Transaction& tx, const StoredFiling& filing) {
 
 std::vector<FilingRecord> listFilings(fb::Transaction& tx, const std::string& cnpj,
                                       const std::string& list) {
+    if (!filingTablesExist(tx))
+        return {};
     const std::string sql = std::string("SELECT ") + kRecordColumns +
                             " FROM RMNRA_ENTREGA WHERE CNPJ = ?" +
                             (list.empty() ? "" : " AND LISTA = ?") + " ORDER BY ID";
@@ -268,6 +275,8 @@ std::vector<FilingRecord> listFilings(fb::Transaction& tx, const std::string& cn
 }
 
 std::optional<StoredFiling> readFiling(fb::Transaction& tx, int64_t id) {
+    if (!filingTablesExist(tx))
+        return std::nullopt;
     fb::Statement select = tx.prepare(std::string("SELECT ") + kRecordColumns +
                                       ", PDF FROM RMNRA_ENTREGA WHERE ID = ?");
     select.setReadsBlobs(true);
@@ -299,6 +308,8 @@ std::optional<StoredFiling> readFiling(fb::Transaction& tx, int64_t id) {
 
 std::optional<FilingRecord> currentFiling(fb::Transaction& tx, const std::string& cnpj,
                                           const std::string& list, int month, int year) {
+    if (!filingTablesExist(tx))
+        return std::nullopt;
     const auto rows = tx.query(std::string("SELECT FIRST 1 ") + kRecordColumns +
                                    " FROM RMNRA_ENTREGA WHERE CNPJ = ? AND LISTA = ? AND MES = ? "
                                    "AND EXERCICIO = ? ORDER BY SEQUENCIA DESC",
@@ -309,6 +320,8 @@ std::optional<FilingRecord> currentFiling(fb::Transaction& tx, const std::string
 }
 
 std::optional<FilingRecord> lastFiling(fb::Transaction& tx, const std::string& cnpj) {
+    if (!filingTablesExist(tx))
+        return std::nullopt;
     const auto rows = tx.query(std::string("SELECT FIRST 1 ") + kRecordColumns +
                                    " FROM RMNRA_ENTREGA WHERE CNPJ = ? ORDER BY ID DESC",
                                {cnpj});

@@ -38,8 +38,10 @@ public:
     explicit FilingTablesNotCreatable(const std::string& serverMessage);
 };
 
-// Whether every filing table exists.
+// Whether every filing table exists (in a read-only transaction of its own, or in the
+// caller's).
 bool filingTablesExist(fb::Attachment& main);
+bool filingTablesExist(fb::Transaction& transaction);
 // Creates the tables when they are missing, in a transaction of their own. Another
 // workstation creating them at the same moment is no failure: the tables are there
 // afterwards either way. Throws FilingTablesNotCreatable when the user lacks the right.
@@ -93,6 +95,9 @@ public:
 // (another filing of the same month or of the same chain link committed first) is
 // FilingCollision; any other failure is the fb::Error.
 int64_t insertFiling(fb::Transaction& transaction, const StoredFiling& filing);
+
+// The reads below find nothing, rather than fail, where the tables were never created: a
+// suite that never filed, or whose user may not create them.
 
 // The pharmacy's filings, oldest first, without header, rows or PDF; `list` empty for both.
 std::vector<FilingRecord> listFilings(fb::Transaction& transaction, const std::string& cnpj,
