@@ -42,9 +42,10 @@ std::string canonicalFiling(const FilingRecord& r, const FilingHeader& header) {
     std::string out;
     for (const std::string& value :
          {r.cnpj, r.list, std::to_string(r.month), std::to_string(r.year),
-          std::to_string(r.sequence), r.reason, isoDate(r.handedIn), r.protocol, r.user,
-          r.workstation, isoTimestamp(r.recordedAt), r.version, std::to_string(r.rowCount),
-          r.pdfDigest, r.rowsDigest, r.previousDigest})
+          std::to_string(r.sequence), r.supersedes ? std::to_string(*r.supersedes) : std::string(),
+          r.reason, isoDate(r.handedIn), r.protocol, r.user, r.workstation,
+          isoTimestamp(r.recordedAt), r.version, std::to_string(r.rowCount), r.pdfDigest,
+          r.rowsDigest, r.previousDigest})
         field(out, value);
     out += '\n';
     for (const auto& [name, value] : header) {

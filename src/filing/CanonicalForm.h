@@ -16,7 +16,8 @@ namespace rmnra {
 // (Windows-1252, cut to the column's width), DATA as AAAA-MM-DD or empty when missing; a line
 // feed ends each row.
 //
-// Filing: one line of CNPJ, LISTA, MES, EXERCICIO, SEQUENCIA, MOTIVO, ENTREGUE_EM
+// Filing: one line of CNPJ, LISTA, MES, EXERCICIO, SEQUENCIA, SUBSTITUI (empty for none),
+// MOTIVO, ENTREGUE_EM
 // (AAAA-MM-DD), PROTOCOLO, USUARIO, ESTACAO, REGISTRADO_EM (AAAA-MM-DD HH:MM:SS), VERSAO,
 // LINHAS, PDF_SHA256, LINHAS_SHA256, ANTERIOR_SHA256; then one line per header field (CAMPO,
 // VALOR) in print order. The filing's digest (SHA256) covers the rows and the PDF through
