@@ -72,6 +72,31 @@ TEST_F(FirebirdTest, EveryColumnTypeOfTheSchemaRoundTrips) {
     EXPECT_TRUE(f[0][1].isBlob());
 }
 
+TEST_F(FirebirdTest, BlobsAreWrittenAndReadWholeOnlyWhereAsked) {
+    std::string bytes(70000, '\0'); // more than two segments, NULs included
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 31);
+    {
+        auto tr = db.main().startTransaction();
+        auto insert = tr.prepare(
+            "insert into PEDIFORM (ESTACAO, NPEDIDO, NFORMULA, ROTULO) values (?, ?, ?, ?)");
+        insert.execute({"01", 1, 1, fb::BlobBytes{bytes}});
+        insert.execute({"01", 1, 2, fb::BlobBytes{}});
+        insert.execute({"01", 1, 3, nullptr});
+        tr.commit();
+    }
+    auto tr = db.main().startTransaction();
+    const std::string sql = "select ROTULO from PEDIFORM order by NFORMULA";
+    EXPECT_TRUE(tr.query(sql)[0][0].isBlob()); // skipped by default
+    auto select = tr.prepare(sql);
+    select.setReadsBlobs(true);
+    const auto rows = select.fetchAll();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].blobBytes().bytes, bytes);
+    EXPECT_EQ(rows[1][0].blobBytes().bytes, "");
+    EXPECT_TRUE(rows[2][0].isNull());
+}
+
 TEST_F(FirebirdTest, ColumnsDescribeTypesAndScales) {
     auto tr = db.main().startTransaction();
     auto st = tr.prepare("select CODIGO, CUSTOUNITUS, QDEESTOQUE, VALIDADE, TEMPOMANIP, "

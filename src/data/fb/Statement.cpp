@@ -119,6 +119,51 @@ Value readValue(Firebird::IMessageMetadata* meta, Firebird::CheckStatusWrapper* 
     }
 }
 
+// Blobs go in segments of at most this many bytes (a segment's length is 16 bits).
+constexpr unsigned kBlobSegment = 32768;
+
+ISC_QUAD writeBlob(Transaction& tx, const std::string& bytes) {
+    const Client& client = clientOf(tx);
+    Status st(client);
+    ISC_QUAD id{};
+    Firebird::IBlob* blob = tx.attachment().raw()->createBlob(st.get(), tx.raw(), &id, 0, nullptr);
+    st.check();
+    for (size_t at = 0; at < bytes.size() && !st.failed(); at += kBlobSegment)
+        blob->putSegment(st.get(), unsigned(std::min<size_t>(kBlobSegment, bytes.size() - at)),
+                         bytes.data() + at);
+    if (st.failed()) {
+        Error failure = st.error();
+        endHandle(client, blob, [](auto* b, auto* s) { b->cancel(s); });
+        throw failure;
+    }
+    endHandleOrThrow(client, blob, [](auto* b, auto* s) { b->close(s); });
+    return id;
+}
+
+std::string readBlob(Transaction& tx, ISC_QUAD id) {
+    const Client& client = clientOf(tx);
+    Status st(client);
+    Firebird::IBlob* blob = tx.attachment().raw()->openBlob(st.get(), tx.raw(), &id, 0, nullptr);
+    st.check();
+    std::string bytes;
+    std::vector<char> segment(kBlobSegment);
+    for (;;) {
+        unsigned got = 0;
+        int r = blob->getSegment(st.get(), unsigned(segment.size()), segment.data(), &got);
+        if (st.failed() ||
+            (r != Firebird::IStatus::RESULT_OK && r != Firebird::IStatus::RESULT_SEGMENT))
+            break;
+        bytes.append(segment.data(), got);
+    }
+    if (st.failed()) {
+        Error failure = st.error();
+        endHandle(client, blob, [](auto* b, auto* s) { b->close(s); });
+        throw failure;
+    }
+    endHandleOrThrow(client, blob, [](auto* b, auto* s) { b->close(s); });
+    return bytes;
+}
+
 struct ParamShape {
     unsigned type = 0;
     unsigned length = 0;
@@ -249,6 +294,8 @@ const std::vector<unsigned char>& Statement::bindInput(const std::vector<Value>&
             if (isTextType(serverType))
                 len = std::max(len, serverLength);
             s = {SQL_VARYING, len, 0, isTextType(serverType) ? serverCharset : 0};
+        } else if (v.isBlobBytes()) {
+            s = {SQL_BLOB, 8, 0, 0};
         } else {
             throw Error("Um blob não pode ser enviado como parâmetro: "_cp1252 + sql_);
         }
@@ -296,7 +343,8 @@ const std::vector<unsigned char>& Statement::bindInput(const std::vector<Value>&
         else if (v.isText()) {
             put<uint16_t>(p, uint16_t(v.text().size()));
             std::memcpy(p + 2, v.text().data(), v.text().size());
-        }
+        } else if (v.isBlobBytes())
+            put<ISC_QUAD>(p, writeBlob(*transaction_, v.blobBytes().bytes));
     }
     st.check();
     return input_->buffer;
@@ -323,9 +371,20 @@ Row Statement::executeReturning(const std::vector<Value>& params) {
     st.check();
     Row row(columns_.size());
     for (unsigned i = 0; i < columns_.size(); ++i)
-        row[i] = readValue(outputMeta_, st.get(), i, out.data());
+        row[i] = readColumn(st.get(), i, out.data());
     st.check();
     return row;
+}
+
+Value Statement::readColumn(Firebird::CheckStatusWrapper* st, unsigned i,
+                            const unsigned char* msg) {
+    Value v = readValue(outputMeta_, st, i, msg);
+    if (!readsBlobs_ || !v.isBlob())
+        return v;
+    if ((outputMeta_->getType(st, i) & ~1u) != SQL_BLOB)
+        return v;
+    return Value(
+        BlobBytes{readBlob(*transaction_, get<ISC_QUAD>(msg + outputMeta_->getOffset(st, i)))});
 }
 
 ResultSet Statement::open(const std::vector<Value>& params) {
@@ -373,11 +432,10 @@ bool ResultSet::next() {
     st.check();
     if (r != Firebird::IStatus::RESULT_OK)
         return false;
-    auto* meta = statement_->outputMeta_;
     size_t n = statement_->columns_.size();
     row_.resize(n);
     for (unsigned i = 0; i < n; ++i)
-        row_[i] = readValue(meta, st.get(), i, buffer_.data());
+        row_[i] = statement_->readColumn(st.get(), i, buffer_.data());
     st.check();
     return true;
 }

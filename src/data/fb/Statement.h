@@ -10,6 +10,7 @@ namespace Firebird {
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
+class CheckStatusWrapper;
 } // namespace Firebird
 
 namespace rmnra::fb {
@@ -56,6 +57,9 @@ public:
     // server gives none.
     std::string plan() const;
     const std::vector<Column>& columns() const { return columns_; }
+    // Whether result blobs are read whole as BlobBytes; by default a blob stays SkippedBlob,
+    // so a query over many rows costs no round trip per blob.
+    void setReadsBlobs(bool reads) { readsBlobs_ = reads; }
 
     // Runs a statement without result rows; returns the number of rows changed.
     unsigned execute(const std::vector<Value>& params = {});
@@ -74,6 +78,8 @@ private:
     struct Input;
     const std::vector<unsigned char>& bindInput(const std::vector<Value>& params);
     void freeAll() noexcept;
+    Value readColumn(Firebird::CheckStatusWrapper* status, unsigned column,
+                     const unsigned char* message);
 
     Transaction* transaction_;
     std::string sql_;
@@ -82,6 +88,7 @@ private:
     Firebird::IMessageMetadata* outputMeta_ = nullptr;
     std::vector<Column> columns_;
     std::unique_ptr<Input> input_;
+    bool readsBlobs_ = false;
 };
 
 // The rows of an open query, read one at a time.

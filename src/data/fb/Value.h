@@ -26,12 +26,19 @@ struct SkippedBlob {
     bool operator==(const SkippedBlob&) const = default;
 };
 
+// The bytes of a blob: sent as a blob parameter, and read where a statement asks for its
+// blobs (Statement::setReadsBlobs).
+struct BlobBytes {
+    std::string bytes;
+    bool operator==(const BlobBytes&) const = default;
+};
+
 // One typed value of a parameter or a result column. NULL is distinct from empty text.
 // Text is Windows-1252 bytes, exactly as stored.
 class Value {
 public:
     using Variant = std::variant<std::monostate, int64_t, Numeric, double, Date, Time, Timestamp,
-                                 std::string, SkippedBlob>;
+                                 std::string, SkippedBlob, BlobBytes>;
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -45,11 +52,13 @@ public:
     Value(std::string v) : v_(std::move(v)) {}
     Value(const char* v) : v_(std::string(v)) {}
     Value(SkippedBlob v) : v_(v) {}
+    Value(BlobBytes v) : v_(std::move(v)) {}
 
     static Value null() { return {}; }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
     bool isBlob() const { return std::holds_alternative<SkippedBlob>(v_); }
+    bool isBlobBytes() const { return std::holds_alternative<BlobBytes>(v_); }
     bool isText() const { return std::holds_alternative<std::string>(v_); }
     bool isInteger() const { return std::holds_alternative<int64_t>(v_); }
     bool isNumeric() const { return std::holds_alternative<Numeric>(v_); }
@@ -64,6 +73,7 @@ public:
     const Numeric& numeric() const { return std::get<Numeric>(v_); }
     double real() const { return std::get<double>(v_); }
     const Date& date() const { return std::get<Date>(v_); }
+    const BlobBytes& blobBytes() const { return std::get<BlobBytes>(v_); }
     const Time& time() const { return std::get<Time>(v_); }
     const Timestamp& timestamp() const { return std::get<Timestamp>(v_); }
 
