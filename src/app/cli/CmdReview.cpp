@@ -1,29 +1,13 @@
 #include "BookCommandRun.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "common/WithoutInconsistencyPanel.h"
 #include "review/BookReview.h"
 
 #include <iostream>
 
 namespace rmnra::cli {
 namespace {
-
-// The review's output is its findings alone: the B2 book it prepares first keeps its
-// consistency lines in DM.RMNRB2.TXT and off standard output.
-class WithoutInconsistencyPanel : public UserInterface {
-public:
-    explicit WithoutInconsistencyPanel(UserInterface& ui) : ui_(ui) {}
-    void begin(int maximum) override { ui_.begin(maximum); }
-    void step(int position) override { ui_.step(position); }
-    void label(const std::string& text) override { ui_.label(text); }
-    void end() override { ui_.end(); }
-    void showMessage(const std::string& text) override { ui_.showMessage(text); }
-    void showInconsistencies(const std::vector<std::string>&) override {}
-    void processPendingEvents() override { ui_.processPendingEvents(); }
-
-private:
-    UserInterface& ui_;
-};
 
 // The review of the book --lista names: the stored book, or a book that is not stored
 // prepared afresh in memory; nothing when that could not be prepared (its message shown).

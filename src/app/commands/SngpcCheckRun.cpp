@@ -7,6 +7,7 @@
 #include "book/PrepareB2Book.h"
 #include "book/PrepareBook.h"
 #include "common/Cp1252Literal.h"
+#include "common/WithoutInconsistencyPanel.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/BookOrder.h"
@@ -22,23 +23,6 @@
 
 namespace rmnra::commands {
 namespace {
-
-// The B2 book's preparation keeps its consistency lines in its own file: the check shows
-// its findings alone.
-class WithoutInconsistencyPanel : public UserInterface {
-public:
-    explicit WithoutInconsistencyPanel(UserInterface& ui) : ui_(ui) {}
-    void begin(int maximum) override { ui_.begin(maximum); }
-    void step(int position) override { ui_.step(position); }
-    void label(const std::string& text) override { ui_.label(text); }
-    void end() override { ui_.end(); }
-    void showMessage(const std::string& text) override { ui_.showMessage(text); }
-    void showInconsistencies(const std::vector<std::string>&) override {}
-    void processPendingEvents() override { ui_.processPendingEvents(); }
-
-private:
-    UserInterface& ui_;
-};
 
 ReportValue dateValue(const SngpcDate& d) {
     if (d.value)
