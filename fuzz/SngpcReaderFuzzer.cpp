@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ch >= '0' && ch <= '9')
             digits += ch;
     check(digits == "11222333000181", "a file of another pharmacy read");
-    for (const rmnra::SngpcList list : {rmnra::SngpcList::A, rmnra::SngpcList::B2}) {
+    for (const rmnra::SngpcList list : {rmnra::kSngpcListA, rmnra::kSngpcListB2}) {
         rmnra::SngpcCheckInput in;
         in.list = list;
         in.month = {{2026, 10, 1}, {2026, 10, 31}};
