@@ -1,5 +1,6 @@
 #include "ReviewSources.h"
 
+#include "HeldOrders.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/MonthData.h" // kCatalogueCodeWidth
@@ -20,28 +21,6 @@ const char* const kBookOrders =
     "(SELECT DISTINCT ESTACAO, NPEDIDO, CASE WHEN NPEDIDO SIMILAR TO '[-]?[0-9]+' "
     "THEN CAST(NPEDIDO AS BIGINT) END AS N FROM RMNRB2 WHERE CNPJ = ?) b";
 
-// The orders of rows held in memory, as kBookOrders gives those of the stored book: one
-// row per order from RDB$DATABASE (each a context of the query, so a batch stays far below
-// the 255 a statement may hold).
-std::string heldOrders(size_t count) {
-    std::string sql = "(";
-    for (size_t i = 0; i < count; ++i)
-        sql += std::string(i ? " UNION ALL " : "") +
-               "SELECT CAST(? AS VARCHAR(20)) AS ESTACAO, CAST(? AS VARCHAR(20)) AS NPEDIDO, "
-               "CAST(? AS BIGINT) AS N FROM RDB$DATABASE";
-    return sql + ") b";
-}
-
-bool isWholeNumber(const std::string& text) {
-    size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return true;
-}
-
 void readSources(fb::Transaction& tx, const std::string& books,
                  const std::vector<fb::Value>& params, OrderSources& sources,
                  SourceDetail detail = SourceDetail::Orders);
@@ -57,24 +36,12 @@ OrderSources readOrderSources(fb::Transaction& tx, const std::string& cnpj) {
 OrderSources readOrderSourcesOf(fb::Transaction& tx,
                                 const std::vector<std::pair<std::string, std::string>>& orders,
                                 SourceDetail detail) {
-    std::vector<std::pair<std::string, std::string>> keys = orders;
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     OrderSources sources;
-    for (size_t first = 0; first < keys.size(); first += kOrdersPerSourceQuery) {
-        const size_t n = std::min(kOrdersPerSourceQuery, keys.size() - first);
-        std::vector<fb::Value> params;
-        for (size_t i = first; i < first + n; ++i) {
-            const auto& [station, number] = keys[i];
-            // The book's NPEDIDO column is 10 characters wide: a number always fits.
-            params.insert(params.end(),
-                          {station, number,
-                           isWholeNumber(number) && number.size() <= 10
-                               ? fb::Value(static_cast<std::int64_t>(std::stoll(number)))
-                               : fb::Value()});
-        }
-        readSources(tx, heldOrders(n), params, sources, detail);
-    }
+    // The same columns as kBookOrders gives for the stored book's orders.
+    forEachHeldOrderBatch(orders, kOrdersPerSourceQuery,
+                          [&](const std::string& table, const std::vector<fb::Value>& params) {
+                              readSources(tx, table, params, sources, detail);
+                          });
     return sources;
 }
 
