@@ -67,10 +67,11 @@ protected:
         args.insert(args.end(), more.begin(), more.end());
         return rmnra(args);
     }
-    // The demo month's stored book recorded as handed in on 05/11/2026.
-    void file() {
-        const Outcome r = run(std::string(RMNRA_TEST_BINARY_DIR) + "/bin/filing-demo-record",
-                              {"P-2026-0001", "05/11/2026"});
+    // The demo month's stored book (or its B2 book) recorded as handed in on 05/11/2026.
+    void file(const std::vector<std::string>& list = {}) {
+        std::vector<std::string> args = {"P-2026-0001", "05/11/2026"};
+        args.insert(args.end(), list.begin(), list.end());
+        const Outcome r = run(std::string(RMNRA_TEST_BINARY_DIR) + "/bin/filing-demo-record", args);
         ASSERT_EQ(r.status, 0) << r.err;
     }
 
@@ -253,6 +254,30 @@ TEST_F(CompareCommandTest, TheComparisonWritesNothing) {
     const auto after = written();
     for (size_t table : {0, 1, 2, 5})
         EXPECT_NE(after[table], before[table]) << table;
+}
+
+// The B2 book, never stored, compares and says its notice the same way, from its own filing.
+TEST_F(CompareCommandTest, TheListB2BookComparesWithItsOwnFiling) {
+    const Outcome before = rmnra({"prepare", "--user", "DEMO", "--lista", "B2"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    file({"B2"});
+    const Outcome same = compare({"--lista", "B2", "--strict"});
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, "Comparação com o livro entregue: 0 diferenças\n");
+    EXPECT_EQ(compare().status, 2); // the "A" book of the month was not filed
+
+    execute("update PEDIDOS set TIPOPEDIDO = 'Orcamento' where ESTACAO = '01' and NPEDIDO = "
+            "5103");
+    const Outcome changed =
+        compare({"--lista", "B2", "--strict", "--pdf", dir_.folder() + "b2.pdf"});
+    EXPECT_EQ(changed.status, 3) << changed.err;
+    EXPECT_EQ(changed.out.substr(0, 14), "E02 01.5103.1 ") << changed.out;
+    EXPECT_EQ(changed.err, "rptComparacaoEntrega gravado em " + dir_.folder() + "b2.pdf\n");
+    const Outcome prepared = rmnra({"prepare", "--user", "DEMO", "--lista", "B2"});
+    EXPECT_EQ(prepared.status, 0);
+    EXPECT_EQ(linesOf(prepared.out).back(), kNotice +
+                                                std::to_string(linesOf(changed.out).size() - 1) +
+                                                " diferenças desde a entrega.");
 }
 
 } // namespace
