@@ -28,6 +28,7 @@ TEST(FilingComparison, EachKindOfChangeGivesItsLine) {
     std::vector<BookRow> bare = filedBook();
     bare.push_back(filedRow("15", ""));
     bare.back().DATA.reset();
+    bare.back().MEDICAMENTO = "-"; // compounded: the substance is named
     std::vector<BookRow> changed = filedBook();
     changed[2].QDE_DISPENSADA = "60 CAPSULAS";
     changed[2].DATA = Date{2026, 10, 8};
@@ -48,7 +49,7 @@ TEST(FilingComparison, EachKindOfChangeGivesItsLine) {
         {"without date or notification",
          bare,
          {"E01 01.15.1 Linha que os pedidos dão agora e que não foi entregue: notificação não "
-          "informada, DCB 01234, data não informada, Morfina 10 mg cápsulas, 30 CAPSULAS"_cp1252,
+          "informada, DCB 01234, data não informada, MORFINA, 30 CAPSULAS"_cp1252,
           "Comparação com o livro entregue: 1 diferenças"_cp1252}},
         {"changed",
          changed,
