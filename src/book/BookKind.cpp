@@ -20,7 +20,9 @@ const BookKind kA{.list = BookList::A,
                   .sngpcNotificationType = 4,
                   .sngpcListCodesOnly = false,
                   .sngpcReport = "rptConferenciaSngpc",
-                  .sngpcFileStem = "RMNRA-sngpc"};
+                  .sngpcFileStem = "RMNRA-sngpc",
+                  .comparisonReport = "rptComparacaoEntrega",
+                  .comparisonFileStem = "RMNRA-comparacao"};
 const BookKind kB2{.list = BookList::B2,
                    .listPrefix = "B2",
                    .name = "RMNRB2",
@@ -39,7 +41,9 @@ const BookKind kB2{.list = BookList::B2,
                    .sngpcNotificationType = 2, // the "B" notification, of lists B1 and B2
                    .sngpcListCodesOnly = true,
                    .sngpcReport = "rptConferenciaSngpcB2",
-                   .sngpcFileStem = "RMNRB2-sngpc"};
+                   .sngpcFileStem = "RMNRB2-sngpc",
+                   .comparisonReport = "rptComparacaoEntrega",
+                   .comparisonFileStem = "RMNRB2-comparacao"};
 } // namespace
 
 const BookKind& bookKindA() {

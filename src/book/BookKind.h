@@ -46,6 +46,11 @@ struct BookKind {
     bool sngpcListCodesOnly;
     const char* sngpcReport;
     const char* sngpcFileStem;
+
+    // The comparison of the filed book with the book the orders give now: its report and
+    // file stem.
+    const char* comparisonReport;
+    const char* comparisonFileStem;
 };
 
 const BookKind& bookKindA();

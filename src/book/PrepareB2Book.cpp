@@ -63,7 +63,7 @@ std::optional<PreparedBook> prepareUnstoredBook(BookContext& ctx, const BookKind
             {.kind = kind, .processEvents = true, .moreProblems = std::move(uncorrected)});
         ui.end();
         ReportRun official = officialBookReportOf(ctx, kind, scan.rows);
-        return PreparedBook{std::move(scan.rows), std::move(check), std::move(official)};
+        return PreparedBook{std::move(scan.rows), std::move(check), std::move(official), *period};
     } catch (const UnstoredBookError&) {
         throw;
     } catch (const std::exception& e) {

@@ -64,7 +64,8 @@ std::optional<PreparedBook> prepareBookOfPeriod(BookContext& ctx, const Date& fi
         CheckedBook book = checkStoredBook(ctx, written, {.kind = kind, .processEvents = true});
         ui.end();
         ReportRun official = officialBookReportOf(ctx, kind, book.rows);
-        return PreparedBook{std::move(book.rows), std::move(book.check), std::move(official)};
+        return PreparedBook{std::move(book.rows), std::move(book.check), std::move(official),
+                            Period{firstDay, lastDay}};
     });
 }
 

@@ -17,11 +17,12 @@ class Attachment;
 }
 
 // What a preparation produced: the stored book read back in the configured order, what its
-// consistency pass found, and the official book to show.
+// consistency pass found, the official book to show, and the month it is the book of.
 struct PreparedBook {
     std::vector<BookRow> rows;
     CheckOutcome check;
     ReportRun officialBook;
+    Period month;
 };
 
 class MonthReader;

@@ -45,9 +45,19 @@ std::string dateText(const std::optional<Date>& d) {
     return d ? comparisonDate(*d) : std::string();
 }
 
+// What was dispensed: the ready-made product, or for a compounded row (whose MEDICAMENTO the
+// book writes as "-") the substance.
+const std::string& dispensed(const BookRow& r) {
+    return r.MEDICAMENTO.empty() || r.MEDICAMENTO == "-" ? r.DESCRICAO : r.MEDICAMENTO;
+}
+
+// A value the row lacks is said, not left as an empty place between two commas.
 std::string rowText(const BookRow& r) {
-    return text("notificação ") + r.NUMERONOTIFICACAO + ", DCB " + r.DCB + ", " + dateText(r.DATA) +
-           ", " + r.MEDICAMENTO + ", " + r.QDE_DISPENSADA;
+    return (r.NUMERONOTIFICACAO.empty() ? text("notificação não informada")
+                                        : text("notificação ") + r.NUMERONOTIFICACAO) +
+           ", DCB " + r.DCB + ", " +
+           (r.DATA ? comparisonDate(*r.DATA) : text("data não informada")) + ", " + dispensed(r) +
+           ", " + r.QDE_DISPENSADA;
 }
 
 std::string changes(const BookRow& filed, const BookRow& current) {

@@ -17,9 +17,15 @@ std::string text(const std::string& utf8) {
 
 const std::array<ComparisonRule, 3>& comparisonRules() {
     static const std::array<ComparisonRule, 3> rules = {{
-        {"E01", text("Linha que os pedidos dão agora e que não foi entregue")},
-        {"E02", text("Linha entregue que os pedidos não dão mais")},
-        {"E03", text("Linha entregue com campos alterados")},
+        {"E01", text("Linha que os pedidos dão agora e que não foi entregue"),
+         text("Um pedido do mês foi incluído ou alterado depois da entrega e passou a dar esta "
+              "linha, que o livro entregue não traz.")},
+        {"E02", text("Linha entregue que os pedidos não dão mais"),
+         text("Um pedido do mês foi cancelado, excluído ou alterado depois da entrega e deixou "
+              "de dar esta linha, que está no livro entregue.")},
+        {"E03", text("Linha entregue com campos alterados"),
+         text("Um pedido do mês foi alterado depois da entrega: o livro entregue traz os "
+              "valores de então, os pedidos dão os de agora.")},
     }};
     return rules;
 }

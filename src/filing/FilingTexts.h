@@ -12,6 +12,7 @@ namespace rmnra {
 struct ComparisonRule {
     std::string code;
     std::string text;
+    std::string meaning; // what usually gives it, for the report's closing table
 };
 
 // E01, E02, E03, in that order.

@@ -5,15 +5,19 @@
 
 namespace rmnra {
 
-std::optional<size_t> prepareThenCountReview(BookContext& ctx, const BookKind& kind,
-                                             const WorkAreaOpener& workArea, PreparedBooks& books,
-                                             const std::function<void(const ReportRun&)>& show) {
+std::optional<size_t>
+prepareThenCountReview(BookContext& ctx, const BookKind& kind, const WorkAreaOpener& workArea,
+                       PreparedBooks& books, const std::function<void(const ReportRun&)>& show,
+                       const std::function<void(const PreparedBook&)>& afterShown) {
     books.preparing();
     std::optional<PreparedBook> prepared = prepareBookOfKind(ctx, kind, workArea);
     if (!prepared)
         return std::nullopt;
-    books.prepared(kind, std::move(prepared->rows));
+    // The rows stay for afterShown only when there is one.
+    books.prepared(kind, afterShown ? prepared->rows : std::move(prepared->rows));
     show(prepared->officialBook);
+    if (afterShown)
+        afterPreparationOf(kind, [&] { afterShown(*prepared); });
     return afterPreparationOf(kind, [&] {
         if (std::optional<std::vector<BookRow>> rows = books.rowsToCount())
             return runRegulatoryReviewOf(ctx, kind, std::move(*rows)).findings.size();

@@ -14,10 +14,13 @@ namespace rmnra {
 // prepared as the kind keeps it and kept in `books` for the review that may follow, its
 // official book handed to `show`, then the review's findings on the rows just prepared
 // counted (after a stored book, as a step after the store: an error says the book was
-// stored). Nothing when the preparation refused (its message shown).
-std::optional<size_t> prepareThenCountReview(BookContext& ctx, const BookKind& kind,
-                                             const WorkAreaOpener& workArea, PreparedBooks& books,
-                                             const std::function<void(const ReportRun&)>& show);
+// stored). `afterShown`, when given, sees the prepared book right after its official book was
+// shown, before the count, as a step after the store too. Nothing when the preparation
+// refused (its message shown).
+std::optional<size_t>
+prepareThenCountReview(BookContext& ctx, const BookKind& kind, const WorkAreaOpener& workArea,
+                       PreparedBooks& books, const std::function<void(const ReportRun&)>& show,
+                       const std::function<void(const PreparedBook&)>& afterShown = {});
 
 // "Revisão Sanitária" of the book prepared last in this run (the stored book when none was),
 // by its kind's rules.

@@ -139,6 +139,8 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
         "rmnra review --user NOME [--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
     const std::string sngpc = "rmnra sngpc --user NOME --xml ARQUIVO [--xml ARQUIVO]... "
                               "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
+    const std::string compare = "rmnra compare --user NOME --mes MÊS --exercicio AAAA "
+                                "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, "");
@@ -149,7 +151,7 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
                         "  rmnra create-suite PASTA [--demo]\n  rmnra login --user NOME\n  " +
                             prepare + "\n  " + book +
                             "\n  rmnra correct --user NOME\n  rmnra format-dcb --user NOME\n  " +
-                            review + "\n  " + sngpc + "\n");
+                            review + "\n  " + sngpc + "\n  " + compare + "\n");
     const struct {
         std::vector<std::string> args;
         std::string usage;
@@ -165,6 +167,7 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
         {{"format-dcb"}, "rmnra format-dcb --user NOME"},
         {{"review", "--strict"}, review},
         {{"sngpc", "--user", "DEMO", "--xml", "a.xml", "--detail"}, sngpc},
+        {{"compare", "--user", "DEMO", "--mes", "OUTUBRO", "--xml", "a.xml"}, compare},
     };
     for (const auto& c : cases) {
         const Outcome r = run(c.args);

@@ -3,14 +3,18 @@
 // what that command does to the database, the panels or the reports.
 #include "AppTestSupport.h"
 #include "AppWiring.h"
+#include "commands/FilingCompareRun.h"
 #include "common/Cp1252Literal.h"
 #include "data/DemoData.h"
 #include "data/SuiteCreator.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
+#include "data/tables/BookTable.h"
 #include "errors/ErrorReporter.h"
+#include "filing/RecordFiling.h"
 #include "reports/DefaultProject.h"
+#include "reports/ReportFileName.h"
 #include "reports/ReportPreview.h"
 #include "settings/AppSettings.h"
 #include "support/TempDir.h"
@@ -255,6 +259,71 @@ TEST_F(WiredWindowTest, ListB2BookItemPreparesShowsAndReviewsIt) {
     writeReportFile();
     choose("Inconsistências");
     EXPECT_EQ(inconsistencies().textBox()->toPlainText(), "INCONSISTÊNCIAS DE TESTE\nlinha 2");
+}
+
+// "Comparar com os pedidos atuais": a month never filed says so; once filed, the comparison's
+// report goes to the preview, and "Preparar Livro" says once that the month was handed in.
+TEST_F(WiredWindowTest, CompareItemShowsTheComparisonOfAFiledMonth) {
+    const QString notFiled = QStringLiteral(
+        "O livro RMNRA de OUTUBRO/2026 não tem entrega registrada: não há livro entregue com "
+        "que comparar.");
+    choose("Comparar com os pedidos atuais");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(sink.messages, QStringList{notFiled});
+
+    sink.answer = false;
+    sink.messages.clear();
+    choose("Preparar Livro");
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join("|").toStdString();
+
+    FilingRequest request;
+    request.cnpj = kDemoCnpj;
+    request.list = "A";
+    request.month = 10;
+    request.year = 2026;
+    request.handedIn = Date{2026, 11, 5};
+    request.protocol = "P-77";
+    request.user = "DEMO";
+    request.workstation = "01";
+    request.version = "teste";
+    request.recordedAt = Timestamp{Date{2026, 11, 5}, Time{9, 30, 0, 0}};
+    request.pdf = "%PDF-1.4";
+    {
+        auto db = fb::Attachment::attach(
+            fb::Client::load(fb::kClientLibraryName),
+            fb::ConnectionParams::forDatabase(suite + "dados/orvantis.bd", "NONE"));
+        {
+            auto tr = db.startTransaction(fb::TransactionOptions::readOnly());
+            request.rows = readBookRows(tr, kDemoCnpj, "");
+        }
+        recordFiling(db, request);
+    }
+
+    reports.clear();
+    choose("Comparar com os pedidos atuais");
+    EXPECT_EQ(reports, std::vector<std::string>{"rptComparacaoEntrega"});
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join("|").toStdString();
+
+    reports.clear();
+    choose("Preparar Livro");
+    EXPECT_EQ(reports, std::vector<std::string>{"rptOficial"});
+    EXPECT_EQ(sink.messages, QStringList{QStringLiteral(
+                                 "O livro de OUTUBRO/2026 foi entregue em 05/11/2026, protocolo "
+                                 "P-77; 0 diferenças desde a entrega.")});
+}
+
+// The file the preview's "Salvar" proposes for the comparison names the book and the month.
+TEST(ComparisonReportTest, ProposedFileNameNamesTheBookAndTheMonth) {
+    commands::FilingComparisonResult result;
+    result.month = Period{Date{2026, 10, 1}, Date{2026, 10, 31}};
+    result.filing.handedIn = Date{2026, 11, 5};
+    for (const auto& [kind, name] : {std::pair{&bookKindA(), "RMNRA-comparacao-2026-10"},
+                                     std::pair{&bookKindB2(), "RMNRB2-comparacao-2026-10"}}) {
+        result.kind = kind;
+        const ReportRun run = commands::comparisonReport(result);
+        EXPECT_EQ(proposedReportFileName(run.name, run.data), name);
+    }
 }
 
 TEST_F(WiredWindowTest, EveryToolbarButtonReachesItsCommand) {

@@ -24,6 +24,11 @@ TEST(FilingComparison, EachKindOfChangeGivesItsLine) {
     added.insert(added.begin() + 1, filedRow("13", "SP-4"));
     std::vector<BookRow> removed = filedBook();
     removed.erase(removed.begin() + 1);
+    // A row without date or notification says so rather than leave an empty place.
+    std::vector<BookRow> bare = filedBook();
+    bare.push_back(filedRow("15", ""));
+    bare.back().DATA.reset();
+    bare.back().MEDICAMENTO = "-"; // compounded: the substance is named
     std::vector<BookRow> changed = filedBook();
     changed[2].QDE_DISPENSADA = "60 CAPSULAS";
     changed[2].DATA = Date{2026, 10, 8};
@@ -40,6 +45,11 @@ TEST(FilingComparison, EachKindOfChangeGivesItsLine) {
          removed,
          {"E02 01.11.1 Linha entregue que os pedidos não dão mais: notificação SP-2, DCB 01234, "
           "07/10/2026, Morfina 10 mg cápsulas, 30 CAPSULAS"_cp1252,
+          "Comparação com o livro entregue: 1 diferenças"_cp1252}},
+        {"without date or notification",
+         bare,
+         {"E01 01.15.1 Linha que os pedidos dão agora e que não foi entregue: notificação não "
+          "informada, DCB 01234, data não informada, MORFINA, 30 CAPSULAS"_cp1252,
           "Comparação com o livro entregue: 1 diferenças"_cp1252}},
         {"changed",
          changed,

@@ -19,5 +19,6 @@ int runCorrect(const commands::Subcommand& self, const CommandOptions& options);
 int runFormatDcb(const commands::Subcommand& self, const CommandOptions& options);
 int runReview(const commands::Subcommand& self, const CommandOptions& options);
 int runSngpc(const commands::Subcommand& self, const CommandOptions& options);
+int runCompare(const commands::Subcommand& self, const CommandOptions& options);
 
 } // namespace rmnra::cli

@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "CommandWork.h"
+#include "FilingCompareRun.h"
 #include "cli/Commands.h"
 
 #include <array>
@@ -125,6 +126,19 @@ const std::array kCommands = {
                                         "[--strict]",
                                .run = &cli::runSngpc,
                                .options = Option::User | Option::Xml | Option::List |
+                                          Option::ReportFiles | Option::Strict,
+                               .repeats = Repeats::LastWins}},
+    CommandSpec{.id = CommandId::CompareWithFiled,
+                .caption = "Comparar com os pedidos atuais", .objectName = "CompararEntrega1",
+                .handlerName = "CompararEntrega1Click",
+                .place = Place::Livros, .enabling = Enabling::OnceActivated,
+                .panel = PanelPlace::Preparation, .work = &compareWork,
+                .subcommand = {.name = "compare",
+                               .usage = "rmnra compare --user NOME --mes MÊS --exercicio AAAA "
+                                        "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] "
+                                        "[--strict]",
+                               .run = &cli::runCompare,
+                               .options = Option::User | Option::Month | Option::List |
                                           Option::ReportFiles | Option::Strict,
                                .repeats = Repeats::LastWins}},
     CommandSpec{.id = CommandId::Exit,

@@ -35,6 +35,7 @@ enum class CommandId {
     FormatDcb,        // "Formatar Descrição do DCB"
     RegulatoryReview, // "Revisão Sanitária"
     SngpcCheck,       // "Conferir com o SNGPC…"
+    CompareWithFiled, // "Comparar com os pedidos atuais"
     Exit,             // "Sair"
 };
 

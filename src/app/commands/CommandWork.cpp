@@ -1,5 +1,6 @@
 #include "CommandWork.h"
 
+#include "FilingCompareRun.h"
 #include "InconsistencyReportFile.h"
 #include "book/BookContext.h"
 #include "book/BookKind.h"
@@ -20,7 +21,12 @@ std::optional<size_t> prepareWork(const BookKind& kind, Session& session, Prepar
     BookContext ctx = bookContextOf(session, ui);
     return prepareThenCountReview(
         ctx, kind, [&]() -> fb::Attachment& { return session.dm2.verifiedAttachment(); }, books,
-        show);
+        show,
+        [&](const PreparedBook& prepared) {
+            // A month handed in already says so once, after the book's preview.
+            if (const auto notice = filedMonthNoticeOf(ctx, kind, prepared))
+                ui.showMessage(*notice);
+        });
 }
 
 } // namespace

@@ -20,7 +20,8 @@ namespace rmnra::commands {
 // "Preparar Livro" and "Livro RMNRB2 (lista B2)": the book of list "A" stored, or the book of
 // list "B2" prepared in memory, its official book handed to `show`, then the count of the
 // review's findings on it; nothing when the preparation refused (its message shown). The
-// review then reviews that book until the next preparation.
+// review then reviews that book until the next preparation. A month whose book was handed in
+// says so once, after the preview (filedMonthNoticeOf).
 std::optional<size_t> prepareBookWork(Session& session, PreparedBooks& books, UserInterface& ui,
                                       const std::function<void(const ReportRun&)>& show);
 std::optional<size_t> prepareB2BookWork(Session& session, PreparedBooks& books, UserInterface& ui,

@@ -1,8 +1,7 @@
 #include "SngpcCheckRun.h"
 
 #include "book/BookReports.h"
-#include "book/BookScan.h"
-#include "book/CataloguePrefetch.h"
+#include "book/MonthInMemory.h"
 #include "book/MonthTable.h"
 #include "book/PrepareB2Book.h"
 #include "book/PrepareBook.h"
@@ -10,10 +9,7 @@
 #include "common/WithoutInconsistencyPanel.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
-#include "data/tables/BookOrder.h"
 #include "data/tables/BookTable.h"
-#include "data/tables/DbCatalogue.h"
-#include "data/tables/MonthReader.h"
 #include "data/tables/Registration.h"
 #include "data/tables/SngpcSources.h"
 #include "review/RuleSummary.h"
@@ -32,28 +28,6 @@ ReportValue dateValue(const SngpcDate& d) {
 
 std::string divergences(size_t n) {
     return std::to_string(n) + (n == 1 ? " divergência"_cp1252 : " divergências"_cp1252);
-}
-
-// The list "A" book of the month as "Preparar Livro" would store it, made in memory within
-// the check's read-only transaction: the rows as the stored book reads back, corrections of
-// prescribed capsules shown in the rows and never written. Nothing when the orders could not
-// be read (the message shown).
-std::optional<std::vector<BookRow>> bookInMemory(BookContext& ctx, fb::Transaction& tx,
-                                                 const Period& month) {
-    const BookKind& kind = bookKindA();
-    MonthReader reader(tx, month, OrderSelection::PedidoTypeSorted, kind.listPrefix);
-    std::optional<std::vector<OrderRecord>> orders = readMonthForBook(reader, ctx.ui);
-    if (!orders)
-        return std::nullopt;
-    DbCatalogue catalogue(tx);
-    prefetchCatalogue(catalogue, *orders, kind);
-    ScanResult scan =
-        BookScan(catalogue, ctx.ui,
-                 ScanOptions{.kind = kind, .scanItems = true, .processEvents = true}, ctx.cnpj)
-            .run(*orders);
-    ctx.ui.end();
-    sortAsStoredBook(scan.rows, ctx.bookOrdering);
-    return std::move(scan.rows);
 }
 
 } // namespace
@@ -110,8 +84,9 @@ std::optional<SngpcCheckResult> runSngpcCheck(BookContext& ctx, const BookKind& 
     if (kind.stored) {
         book = readBookRows(tx, ctx.cnpj, ctx.bookOrdering);
         if (book.empty()) {
-            // No book stored yet: the one the month's orders give.
-            auto prepared = bookInMemory(ctx, tx, in.month);
+            // No book stored yet: the one the month's orders give, made within the check's
+            // read-only transaction.
+            auto prepared = bookRowsInMemory(ctx, tx, bookKindA(), in.month);
             if (!prepared)
                 return std::nullopt;
             book = std::move(*prepared);
