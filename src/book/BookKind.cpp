@@ -20,7 +20,8 @@ const BookKind kA{.list = BookList::A,
                   .sngpcNotificationType = 4,
                   .sngpcListCodesOnly = false,
                   .sngpcReport = "rptConferenciaSngpc",
-                  .sngpcFileStem = "RMNRA-sngpc"};
+                  .sngpcFileStem = "RMNRA-sngpc",
+                  .filingReceiptFileStem = "RMNRA-comprovante"};
 const BookKind kB2{.list = BookList::B2,
                    .listPrefix = "B2",
                    .name = "RMNRB2",
@@ -39,7 +40,8 @@ const BookKind kB2{.list = BookList::B2,
                    .sngpcNotificationType = 2, // the "B" notification, of lists B1 and B2
                    .sngpcListCodesOnly = true,
                    .sngpcReport = "rptConferenciaSngpcB2",
-                   .sngpcFileStem = "RMNRB2-sngpc"};
+                   .sngpcFileStem = "RMNRB2-sngpc",
+                   .filingReceiptFileStem = "RMNRB2-comprovante"};
 } // namespace
 
 const BookKind& bookKindA() {

@@ -46,6 +46,9 @@ struct BookKind {
     bool sngpcListCodesOnly;
     const char* sngpcReport;
     const char* sngpcFileStem;
+
+    // The receipt of a filing ("Comprovante de registro de entrega"): its file stem.
+    const char* filingReceiptFileStem;
 };
 
 const BookKind& bookKindA();

@@ -19,5 +19,7 @@ int runCorrect(const commands::Subcommand& self, const CommandOptions& options);
 int runFormatDcb(const commands::Subcommand& self, const CommandOptions& options);
 int runReview(const commands::Subcommand& self, const CommandOptions& options);
 int runSngpc(const commands::Subcommand& self, const CommandOptions& options);
+int runFile(const commands::Subcommand& self, const CommandOptions& options);
+int runFiled(const commands::Subcommand& self, const CommandOptions& options);
 
 } // namespace rmnra::cli
