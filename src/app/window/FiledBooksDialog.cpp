@@ -51,6 +51,9 @@ FiledBooksDialog::FiledBooksDialog(FilingServices& services, UserInterface& ui,
     layout->addWidget(table_);
     status_ = new QLabel;
     status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for a few lines of the check's findings without the table jumping.
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 4);
     layout->addWidget(status_);
 
     auto* buttons = new QHBoxLayout;
@@ -179,10 +182,9 @@ void FiledBooksDialog::verify() {
         const bool bad = wrong.count(filed_[i].record.id) > 0;
         for (int c = 0; c < Columns; ++c)
             table_->item(i, c)->setBackground(bad ? QBrush(QColor(255, 200, 200)) : QBrush());
-        table_->item(i, Status)->setText(bad ? QStringLiteral("NÃO CONFERE")
-                                             : (filed_[i].superseded
-                                                    ? QStringLiteral("substituída, confere")
-                                                    : QStringLiteral("atual, confere")));
+        table_->item(i, Status)->setText(
+            (filed_[i].superseded ? QStringLiteral("substituída, ") : QStringLiteral("atual, ")) +
+            (bad ? QStringLiteral("NÃO CONFERE") : QStringLiteral("confere")));
     }
     lines << toQString(commands::verificationSummary(*verification));
     status_->setText(lines.join(QLatin1Char('\n')));
