@@ -83,6 +83,9 @@ void AppWiring::wireFiling(FilingServices& f) {
             return {};
         }
     };
+    f.month = [&session, shown](UserInterface& ui) {
+        return shown(ui, [&] { return commands::filingMonthName(session, ui); });
+    };
     f.currentOfMonth = [&session](UserInterface& ui,
                                   const BookKind& kind) -> std::optional<FilingRecord> {
         // A month that names no period is said by the filing itself.

@@ -53,6 +53,7 @@ class FilingWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::WindowServices s;
+        s.filing.month = [](UserInterface&) { return std::string("OUTUBRO/2026"); };
         s.filing.currentOfMonth = [](UserInterface&,
                                      const BookKind& kind) -> std::optional<FilingRecord> {
             if (&kind == &bookKindA())
@@ -103,6 +104,8 @@ TEST_F(FilingWindowTest, FilesWithTheReasonOnlyWhereTheMonthWasFiledBefore) {
     bool checked = false;
     whenOpen<ui::FilingDialog>([&](ui::FilingDialog& d) {
         QPushButton* ok = d.buttons()->button(QDialogButtonBox::Ok);
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("lbMes"))->text(),
+                  QStringLiteral("OUTUBRO/2026"));
         // List A was filed before: the reason is asked for and required.
         EXPECT_TRUE(d.reason()->isEnabled());
         d.protocol()->setText(QStringLiteral("SVS-2"));

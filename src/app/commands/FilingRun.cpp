@@ -191,6 +191,16 @@ std::optional<FilingRecord> currentFilingOfMonth(Session& session, UserInterface
     return current;
 }
 
+std::string filingMonthName(Session& session, UserInterface& ui) {
+    BookContext ctx = bookContextOf(session, ui);
+    try {
+        const Period period = registrationPeriod(ctx);
+        return filedMonthName(period.first.month, period.first.year);
+    } catch (const PeriodError&) {
+        return {};
+    }
+}
+
 ReportRun filingReceipt(const FiledMonth& filed) {
     const FilingRecord& r = filed.record;
     const BookKind& kind = *filed.kind;

@@ -59,6 +59,10 @@ std::optional<FiledMonth> fileMonth(Session& session, PreparedBooks& books, User
 std::optional<FilingRecord> currentFilingOfMonth(Session& session, UserInterface& ui,
                                                  const BookKind& kind);
 
+// "OUTUBRO/2026": the registration month, the one a filing files; empty when MES and
+// EXERCICIO name no month (the filing then says so).
+std::string filingMonthName(Session& session, UserInterface& ui);
+
 // The one-page "Comprovante de registro de entrega".
 ReportRun filingReceipt(const FiledMonth& filed);
 

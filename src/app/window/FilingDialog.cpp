@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,7 @@
 
 namespace rmnra::ui {
 
-FilingDialog::FilingDialog(CurrentFiling currentFiling, QWidget* parent)
+FilingDialog::FilingDialog(const std::string& month, CurrentFiling currentFiling, QWidget* parent)
     : QDialog(parent), currentFiling_(std::move(currentFiling)) {
     setWindowTitle(QStringLiteral("Registrar entrega do livro"));
     setObjectName(QStringLiteral("FilingDialog"));
@@ -27,6 +28,13 @@ FilingDialog::FilingDialog(CurrentFiling currentFiling, QWidget* parent)
     layout->addWidget(intro);
 
     auto* form = new QFormLayout;
+    auto* monthLabel =
+        new QLabel(month.empty() ? QStringLiteral("(não informado)") : toQString(month));
+    monthLabel->setObjectName(QStringLiteral("lbMes"));
+    QFont bold = monthLabel->font();
+    bold.setBold(true);
+    monthLabel->setFont(bold);
+    form->addRow(QStringLiteral("Mês do livro:"), monthLabel);
     list_ = new QComboBox;
     list_->setObjectName(QStringLiteral("cbLista"));
     list_->addItem(QStringLiteral("RMNRA (lista A)"), QStringLiteral("A"));

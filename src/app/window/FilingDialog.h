@@ -21,7 +21,8 @@ class FilingDialog : public QDialog {
     Q_OBJECT
 public:
     using CurrentFiling = std::function<std::optional<FilingRecord>(const BookKind&)>;
-    FilingDialog(CurrentFiling currentFiling, QWidget* parent = nullptr);
+    // month: the registration month as shown ("OUTUBRO/2026"), Windows-1252.
+    FilingDialog(const std::string& month, CurrentFiling currentFiling, QWidget* parent = nullptr);
 
     commands::FilingInput input() const;
 

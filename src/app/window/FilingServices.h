@@ -16,6 +16,8 @@ namespace rmnra::ui {
 // What "Registrar entrega…" and "Livros entregues…" need from below the window. Each shows
 // its own refusals and errors through the user interface given and then answers nothing.
 struct FilingServices {
+    // The registration month, "OUTUBRO/2026"; empty when it names none.
+    std::function<std::string(UserInterface&)> month;
     // The current filing of the registration month of a kind; nothing when none.
     std::function<std::optional<FilingRecord>(UserInterface&, const BookKind&)> currentOfMonth;
     // The month prepared afresh and filed.

@@ -467,6 +467,7 @@ void FormRelatAdministrativo::RegistrarEntrega1Click() {
             return;
         }
         FilingDialog dialog(
+            filing.month ? filing.month(*ui_) : std::string(),
             [this, &filing](const BookKind& kind) { return filing.currentOfMonth(*ui_, kind); },
             this);
         if (dialog.exec() != QDialog::Accepted)
