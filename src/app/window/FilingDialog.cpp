@@ -70,6 +70,7 @@ FilingDialog::FilingDialog(const std::string& month, CurrentFiling currentFiling
     connect(list_, &QComboBox::currentIndexChanged, this, [this] { listChanged(); });
     resize(520, sizeHint().height());
     listChanged();
+    protocol_->setFocus();
 }
 
 const BookKind& FilingDialog::kind() const {
