@@ -57,7 +57,7 @@ int runFile(const commands::Subcommand& self, const CommandOptions& options) {
                 for (const std::string& line : commands::filingLines(*filed))
                     std::cout << forTerminal(line) << "\n";
                 std::cout.flush();
-                if (!a.pdf.empty())
+                if (!a.pdf.empty() || !a.html.empty())
                     show(commands::filingReceipt(*filed));
                 return true;
             } catch (const FilingRefused& e) {
