@@ -2,8 +2,11 @@
 
 #include "commands/CommandTable.h"
 #include "commands/CommandWork.h"
+#include "commands/FilingRun.h"
 #include "commands/SngpcCheckRun.h"
+#include "common/Cp1252Literal.h"
 #include "data/Session.h"
+#include "filing/RecordFiling.h"
 #include "login/SessionUserDirectory.h"
 #include "login/SessionWorkArea.h"
 #include "registration/DadosGerStore.h"
@@ -62,7 +65,79 @@ WindowServices AppWiring::services() {
     s.sngpcCheck = [&session](UserInterface& ui, const std::vector<std::string>& files) {
         return commands::sngpcCheckWork(session, ui, files);
     };
+    wireFiling(s.filing);
     return s;
+}
+
+void AppWiring::wireFiling(FilingServices& f) {
+    Session& session = *session_;
+    PreparedBooks& books = *preparedBooks_;
+    ReportModule& rm = *rm_;
+    // The dialogs' actions run inside Qt's event handling: an error is shown, never thrown
+    // through it.
+    const auto shown = [](UserInterface& ui, const auto& work) -> decltype(work()) {
+        try {
+            return work();
+        } catch (const std::exception& e) {
+            ui.showMessage(e.what());
+            return {};
+        }
+    };
+    f.month = [&session, shown](UserInterface& ui) {
+        return shown(ui, [&] { return commands::filingMonthName(session, ui); });
+    };
+    f.currentOfMonth = [&session](UserInterface& ui,
+                                  const BookKind& kind) -> std::optional<FilingRecord> {
+        // A month that names no period is said by the filing itself.
+        try {
+            return commands::currentFilingOfMonth(session, ui, kind);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    f.file = [&session, &books,
+              &rm](UserInterface& ui,
+                   const commands::FilingInput& input) -> std::optional<commands::FiledMonth> {
+        const commands::PdfRenderer pdf = [&rm](const ReportRun& run) {
+            if (run.freshProject)
+                rm.close();
+            auto made = rm.pdfDocument(run.name, run.data);
+            if (!made)
+                throw std::runtime_error("O projeto de relatórios "_cp1252 + rm.projectPath() +
+                                         " não tem o relatório "_cp1252 + run.name + ".");
+            return std::move(*made);
+        };
+        try {
+            return commands::fileMonth(session, books, ui, input, pdf);
+        } catch (const FilingRefused& e) {
+            ui.showMessage(e.what());
+        } catch (const FilingTablesNotCreatable& e) {
+            ui.showMessage(e.what());
+        }
+        return std::nullopt;
+    };
+    f.list = [&session, shown](UserInterface& ui) {
+        return shown(ui, [&] { return commands::listFiledBooks(session, ui, nullptr); });
+    };
+    f.read = [&session, shown](UserInterface& ui, int64_t id) {
+        return shown(ui, [&] { return commands::filedBookById(session, ui, id); });
+    };
+    f.verify = [&session, shown](UserInterface& ui) {
+        return shown(ui, [&]() -> std::optional<commands::FilingVerification> {
+            return commands::verifyFiledBooks(session, ui);
+        });
+    };
+    f.exportReport = [&rm, shown](UserInterface& ui, const ReportRun& run, const std::string& pdf,
+                                  const std::string& html) {
+        return shown(ui, [&] {
+            if (run.freshProject)
+                rm.close();
+            if (!rm.exportReport(run.name, run.data, pdf, html))
+                throw std::runtime_error("O projeto de relatórios "_cp1252 + rm.projectPath() +
+                                         " não tem o relatório "_cp1252 + run.name + ".");
+            return true;
+        });
+    };
 }
 
 } // namespace rmnra::ui

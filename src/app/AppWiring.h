@@ -28,6 +28,9 @@ public:
     WindowServices services();
 
 private:
+    // "Registrar entrega…" and "Livros entregues…" over this session and this run's books.
+    void wireFiling(FilingServices& filing);
+
     std::unique_ptr<ReportModule> rm_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<SessionUserDirectory> users_;

@@ -22,7 +22,8 @@ const BookKind kA{.list = BookList::A,
                   .sngpcReport = "rptConferenciaSngpc",
                   .sngpcFileStem = "RMNRA-sngpc",
                   .comparisonReport = "rptComparacaoEntrega",
-                  .comparisonFileStem = "RMNRA-comparacao"};
+                  .comparisonFileStem = "RMNRA-comparacao",
+                  .filingReceiptFileStem = "RMNRA-comprovante"};
 const BookKind kB2{.list = BookList::B2,
                    .listPrefix = "B2",
                    .name = "RMNRB2",
@@ -43,7 +44,8 @@ const BookKind kB2{.list = BookList::B2,
                    .sngpcReport = "rptConferenciaSngpcB2",
                    .sngpcFileStem = "RMNRB2-sngpc",
                    .comparisonReport = "rptComparacaoEntrega",
-                   .comparisonFileStem = "RMNRB2-comparacao"};
+                   .comparisonFileStem = "RMNRB2-comparacao",
+                   .filingReceiptFileStem = "RMNRB2-comprovante"};
 } // namespace
 
 const BookKind& bookKindA() {

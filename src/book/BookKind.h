@@ -51,6 +51,8 @@ struct BookKind {
     // file stem.
     const char* comparisonReport;
     const char* comparisonFileStem;
+    // The receipt of a filing ("Comprovante de registro de entrega"): its file stem.
+    const char* filingReceiptFileStem;
 };
 
 const BookKind& bookKindA();

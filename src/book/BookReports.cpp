@@ -46,18 +46,24 @@ ReportData readBookReportData(BookContext& ctx, const BookKind& kind) {
 
 namespace {
 
-ReportRun officialBook(BookContext& ctx, const BookKind& kind, ReportData data) {
+ReportRun officialBook(const std::string& cnpj, const BookKind& kind, ReportData data) {
     ReportTable& book = data.at(kind.bookSource);
     if (!book.rows.empty())
         return {kind.officialReport, std::move(data), true};
-    book.rows.push_back(noMovementPlaceholder(book, ctx.cnpj));
+    book.rows.push_back(noMovementPlaceholder(book, cnpj));
     return {kind.noMovementReport, std::move(data), true};
 }
 
 } // namespace
 
+ReportRun officialBookOn(const BookKind& kind, ReportTable registration,
+                         const std::vector<BookRow>& book, const std::string& cnpj) {
+    return officialBook(cnpj, kind,
+                        bookReportData(kind, std::move(registration), bookReportTable(book)));
+}
+
 ReportRun officialBookReport(BookContext& ctx, const BookKind& kind) {
-    return officialBook(ctx, kind, readBookReportData(ctx, kind));
+    return officialBook(ctx.cnpj, kind, readBookReportData(ctx, kind));
 }
 
 ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
@@ -65,8 +71,7 @@ ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
     fb::Transaction tx = ctx.main.startTransaction(fb::TransactionOptions::readOnly());
     ReportTable registration = readRegistration(tx, ctx.cnpj);
     tx.commit();
-    return officialBook(ctx, kind,
-                        bookReportData(kind, std::move(registration), bookReportTable(book)));
+    return officialBookOn(kind, std::move(registration), book, ctx.cnpj);
 }
 
 ReportRun detailedListingReport(BookContext& ctx, const BookKind& kind) {

@@ -38,6 +38,10 @@ ReportData readBookReportData(BookContext& ctx, const BookKind& kind);
 ReportRun officialBookReportOf(BookContext& ctx, const BookKind& kind,
                                const std::vector<BookRow>& book);
 
+// The same on a registration and rows given (a filed book's header and rows), nothing read.
+ReportRun officialBookOn(const BookKind& kind, ReportTable registration,
+                         const std::vector<BookRow>& book, const std::string& cnpj);
+
 // The same on the stored book (of a stored kind), read by readBookReportData.
 ReportRun officialBookReport(BookContext& ctx, const BookKind& kind);
 

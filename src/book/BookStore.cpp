@@ -11,13 +11,19 @@
 
 namespace rmnra {
 
-int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<OrderRecord>& orders,
-                     const ScanOptions& options) {
+int scanAndStoreUncommitted(BookContext& ctx, fb::Transaction& tx,
+                            const std::vector<OrderRecord>& orders, const ScanOptions& options) {
     DbCatalogue catalogue(tx);
     prefetchCatalogue(catalogue, orders, options.kind);
     ScanResult result = BookScan(catalogue, ctx.ui, options, ctx.cnpj).run(orders);
     replaceBookRows(tx, ctx.cnpj, result.rows);
     applyCapsuleCorrections(tx, result.corrections);
+    return static_cast<int>(result.rows.size());
+}
+
+int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<OrderRecord>& orders,
+                     const ScanOptions& options) {
+    const int written = scanAndStoreUncommitted(ctx, tx, orders, options);
     try {
         tx.commit();
     } catch (const fb::Error& e) {
@@ -26,7 +32,7 @@ int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<Or
             throw BookCommandError(BookFate::Unknown, e.what(), true);
         throw;
     }
-    return static_cast<int>(result.rows.size());
+    return written;
 }
 
 FormulaChangedMeanwhile::FormulaChangedMeanwhile(const CapsuleCorrection& c)

@@ -21,6 +21,11 @@ class Transaction;
 int scanAndStoreBook(BookContext& ctx, fb::Transaction& tx, const std::vector<OrderRecord>& orders,
                      const ScanOptions& options);
 
+// The same without the commit, for a caller that commits more with the book (a filing):
+// the rows written and the corrections made in `tx`, its commit or rollback left to it.
+int scanAndStoreUncommitted(BookContext& ctx, fb::Transaction& tx,
+                            const std::vector<OrderRecord>& orders, const ScanOptions& options);
+
 // A correction found its formula no longer due one (its prescribed quantity committed by
 // another program, or the formula gone) since the month was read.
 class FormulaChangedMeanwhile : public std::runtime_error {

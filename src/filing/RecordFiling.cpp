@@ -94,6 +94,25 @@ FilingRecord recordFilingIn(fb::Transaction& tx, const FilingRequest& request) {
 
 FilingRecord recordFiling(fb::Attachment& main, const FilingRequest& request,
                           const std::function<void(fb::Transaction&)>& alsoInTransaction) {
+    return recordFilingOf(main, request, [&](fb::Transaction& tx, FilingRequest&) {
+        if (alsoInTransaction)
+            alsoInTransaction(tx);
+    });
+}
+
+void refuseBeforePreparing(fb::Attachment& main, const FilingRequest& request) {
+    checkRequest(request);
+    fb::Transaction read = main.startTransaction(fb::TransactionOptions::readOnly());
+    const auto current =
+        currentFiling(read, request.cnpj, request.list, request.month, request.year);
+    read.commit();
+    if (current && isBlank(request.reason))
+        throw FilingRefused(alreadyFiled(request, *current));
+}
+
+FilingRecord
+recordFilingOf(fb::Attachment& main, const FilingRequest& request,
+               const std::function<void(fb::Transaction&, FilingRequest&)>& completeInTransaction) {
     ensureFilingTables(main);
     for (int attempt = 1;; ++attempt) {
         std::optional<FilingRecord> before;
@@ -104,9 +123,10 @@ FilingRecord recordFiling(fb::Attachment& main, const FilingRequest& request,
         }
         try {
             fb::Transaction tx = main.startTransaction();
-            if (alsoInTransaction)
-                alsoInTransaction(tx);
-            FilingRecord stored = recordFilingIn(tx, request);
+            FilingRequest complete = request;
+            if (completeInTransaction)
+                completeInTransaction(tx, complete);
+            FilingRecord stored = recordFilingIn(tx, complete);
             tx.commit();
             return stored;
         } catch (const FilingCollision&) {

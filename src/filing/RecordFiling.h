@@ -59,4 +59,17 @@ FilingRecord recordFilingIn(fb::Transaction& transaction, const FilingRequest& r
 FilingRecord recordFiling(fb::Attachment& main, const FilingRequest& request,
                           const std::function<void(fb::Transaction&)>& alsoInTransaction = {});
 
+// The same, for a book made within the filing's transaction: `completeInTransaction` runs
+// there first and fills in what the request still lacks (its rows and PDF), so the book
+// stored by it and the filing are committed together or neither. It runs again, on a fresh
+// copy of `request`, when the filing is tried again.
+FilingRecord
+recordFilingOf(fb::Attachment& main, const FilingRequest& request,
+               const std::function<void(fb::Transaction&, FilingRequest&)>& completeInTransaction);
+
+// What can be refused before the book is prepared: the request's own fields (the month and
+// the date handed in, the protocol, the lengths), and the month filed before without a
+// reason. Throws FilingRefused; reads in a transaction of its own, writes nothing.
+void refuseBeforePreparing(fb::Attachment& main, const FilingRequest& request);
+
 } // namespace rmnra

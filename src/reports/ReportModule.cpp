@@ -96,6 +96,15 @@ bool ReportModule::exportReport(const std::string& reportName, const ReportData&
     return true;
 }
 
+std::optional<PdfDocument> ReportModule::pdfDocument(const std::string& reportName,
+                                                     const ReportData& data) {
+    auto rendered = render(reportName, data);
+    if (!rendered)
+        return std::nullopt;
+    const QByteArray bytes = pdfBytes(*rendered);
+    return PdfDocument{bytes.toStdString(), static_cast<int>(rendered->pages.size())};
+}
+
 QPrinter& ReportModule::printer() {
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);

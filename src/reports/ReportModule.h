@@ -2,6 +2,7 @@
 
 #include "RenderedReport.h"
 #include "ReportModel.h"
+#include "common/PdfDocument.h"
 #include "common/ReportData.h"
 
 #include <QPrinter>
@@ -51,6 +52,10 @@ public:
     // written.
     bool exportReport(const std::string& reportName, const ReportData& data,
                       const std::string& pdfPath, const std::string& htmlPath);
+
+    // The report written as a PDF in memory, the same bytes exportReport writes to its file;
+    // nullopt when the project lacks the name.
+    std::optional<PdfDocument> pdfDocument(const std::string& reportName, const ReportData& data);
 
     // Makes PDF the format the preview's save command offers first.
     void activatePdfRenderer() { pdfActive_ = true; }

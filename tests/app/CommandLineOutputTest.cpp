@@ -139,6 +139,10 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
         "rmnra review --user NOME [--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
     const std::string sngpc = "rmnra sngpc --user NOME --xml ARQUIVO [--xml ARQUIVO]... "
                               "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
+    const std::string file = "rmnra file --user NOME [--lista A|B2] --protocolo TEXTO "
+                             "[--data DD/MM/AAAA] [--substitui MOTIVO] [--pdf ARQUIVO]";
+    const std::string filed = "rmnra filed --user NOME [--lista A|B2] [--mes MÊS --exercicio "
+                              "AAAA [--pdf ARQUIVO] [--html ARQUIVO]] [--verificar]";
     const std::string compare = "rmnra compare --user NOME --mes MÊS --exercicio AAAA "
                                 "[--lista A|B2] [--pdf ARQUIVO] [--html ARQUIVO] [--strict]";
     const Outcome help = run({"--help"});
@@ -151,7 +155,7 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
                         "  rmnra create-suite PASTA [--demo]\n  rmnra login --user NOME\n  " +
                             prepare + "\n  " + book +
                             "\n  rmnra correct --user NOME\n  rmnra format-dcb --user NOME\n  " +
-                            review + "\n  " + sngpc + "\n  " + compare + "\n");
+                            review + "\n  " + sngpc + "\n  " + file + "\n  " + filed + "\n  " + compare + "\n");
     const struct {
         std::vector<std::string> args;
         std::string usage;
@@ -167,6 +171,9 @@ TEST_F(CommandLineOutputTest, UsageTextsComeFromTheCommandTable) {
         {{"format-dcb"}, "rmnra format-dcb --user NOME"},
         {{"review", "--strict"}, review},
         {{"sngpc", "--user", "DEMO", "--xml", "a.xml", "--detail"}, sngpc},
+        {{"file", "--user", "DEMO", "--protocolo", "P", "--verificar"}, file},
+        {{"filed", "--user", "DEMO", "--verificar", "--pdf", "x.pdf"}, filed},
+        {{"filed", "--user", "DEMO", "--mes", "OUTUBRO", "--exercicio", "2026"}, filed},
         {{"compare", "--user", "DEMO", "--mes", "OUTUBRO", "--xml", "a.xml"}, compare},
     };
     for (const auto& c : cases) {

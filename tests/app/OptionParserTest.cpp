@@ -12,13 +12,13 @@ using namespace rmnra::cli;
 
 namespace {
 
-// A subcommand still to come, declaring every option but the month's and --demo.
+// A subcommand of the test's own, declaring every option but the month's and --demo.
 int runNothing(const commands::Subcommand&, const CommandOptions&) {
     return 0;
 }
 const commands::Subcommand kEveryOption{
-    .name = "file",
-    .usage = "rmnra file --user NOME --xml ARQUIVO...",
+    .name = "every-option",
+    .usage = "rmnra every-option --user NOME --xml ARQUIVO...",
     .run = &runNothing,
     .options = Option::User | Option::List | Option::ReportFiles | Option::Detail | Option::Strict |
                Option::Xml | Option::Protocol | Option::Date | Option::Replaces | Option::Verify};
@@ -166,7 +166,7 @@ TEST(OptionParser, WrongArgumentsAreTheUsageWithStatusTwo) {
         {"review", {"--pdf", "--strict", "--user", "DEMO"}},
         {"correct", {"--user"}},
         {"format-dcb", {"--user=DEMO", "--lista", "A"}},
-        {"file", {"--user", "DEMO", "--protocolo", "1", "--protocolo", "2"}},
+        {"every-option", {"--user", "DEMO", "--protocolo", "1", "--protocolo", "2"}},
     };
     for (const auto& c : cases) {
         const ParsedArguments r = parse(c.subcommand, c.args);
@@ -223,15 +223,15 @@ TEST(OptionParser, ReadsWhatEachSubcommandHasAlwaysAccepted) {
 }
 
 TEST(OptionParser, RepeatedXmlFilesAreCollectedInOrder) {
-    auto r = parse("file", {"--xml", "b.xml", "--user", "DEMO", "--xml", "a.xml", "--verificar",
-                            "--xml", "--xml"});
+    auto r = parse("every-option", {"--xml", "b.xml", "--user", "DEMO", "--xml", "a.xml",
+                                    "--verificar", "--xml", "--xml"});
     ASSERT_TRUE(r.options) << r.message;
     EXPECT_EQ(r.options->xml, (std::vector<std::string>{"b.xml", "a.xml", "--xml"}));
     EXPECT_TRUE(r.options->verify);
-    r = parse("file", {"--user", "DEMO", "--xml", "a.xml", "--xml"});
+    r = parse("every-option", {"--user", "DEMO", "--xml", "a.xml", "--xml"});
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.status, 2);
-    r = parse("file", {"--user", "DEMO"});
+    r = parse("every-option", {"--user", "DEMO"});
     ASSERT_TRUE(r.options);
     EXPECT_TRUE(r.options->xml.empty());
 }

@@ -36,6 +36,14 @@ std::unique_ptr<QGuiApplication> reportApplication() {
 
 int runBookCommand(const commands::Subcommand& spec, const CommandOptions& options,
                    const BookCommandWork& work) {
+    return runBookPdfCommand(spec, options,
+                             [&](Session& session, BookContext& ctx, const BookCommandArgs& a,
+                                 const ReportShow& show,
+                                 const PdfMaker&) { return work(session, ctx, a, show); });
+}
+
+int runBookPdfCommand(const commands::Subcommand& spec, const CommandOptions& options,
+                      const BookPdfCommandWork& work) {
     TerminalUserInterface ui;
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<ReportModule> reports;
@@ -63,22 +71,33 @@ int runBookCommand(const commands::Subcommand& spec, const CommandOptions& optio
             reports = std::make_unique<ReportModule>();
         }
     };
-    return runLoggedIn(options.user, ui, startReports,
-                       [&](Session& session, const CommandLineLogin&) {
-                           BookContext ctx = bookContextOf(session, ui);
-                           try {
-                               return work(session, ctx, options,
-                                           [&ui](const ReportRun& run) { ui.showReport(run); })
-                                          ? 0
-                                          : 1;
-                           } catch (const BookCommandError& e) {
-                               // A script must not prepare again a book that was stored.
-                               if (e.fate() != BookFate::Stored)
-                                   throw;
-                               printError(e.what());
-                               return kBookStoredButFailed;
-                           }
-                       });
+    return runLoggedIn(
+        options.user, ui, startReports, [&](Session& session, const CommandLineLogin&) {
+            BookContext ctx = bookContextOf(session, ui);
+            try {
+                const PdfMaker pdf = [&](const ReportRun& run) {
+                    if (run.freshProject)
+                        reports->close();
+                    auto made = reports->pdfDocument(run.name, run.data);
+                    if (!made)
+                        throw std::runtime_error("O projeto de relatórios "_cp1252 +
+                                                 reports->projectPath() +
+                                                 " não tem o relatório "_cp1252 + run.name + ".");
+                    return std::move(*made);
+                };
+                return work(
+                           session, ctx, options,
+                           [&ui](const ReportRun& run) { ui.showReport(run); }, pdf)
+                           ? 0
+                           : 1;
+            } catch (const BookCommandError& e) {
+                // A script must not prepare again a book that was stored.
+                if (e.fate() != BookFate::Stored)
+                    throw;
+                printError(e.what());
+                return kBookStoredButFailed;
+            }
+        });
 }
 
 } // namespace rmnra::cli

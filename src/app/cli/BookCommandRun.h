@@ -4,6 +4,7 @@
 #include "book/BookContext.h"
 #include "book/BookList.h"
 #include "commands/CommandTable.h"
+#include "common/PdfDocument.h"
 #include "common/ReportData.h"
 
 #include <functional>
@@ -35,5 +36,13 @@ inline constexpr int kBookStoredButFailed = 4;
 
 int runBookCommand(const commands::Subcommand& spec, const CommandOptions& options,
                    const BookCommandWork& work);
+
+// The same for a command that also needs reports as PDF documents in memory (a filing keeps
+// the official book's PDF): `pdf` lays a report out as the files written to --pdf hold it.
+using PdfMaker = std::function<PdfDocument(const ReportRun&)>;
+using BookPdfCommandWork = std::function<bool(Session&, BookContext&, const BookCommandArgs&,
+                                              const ReportShow&, const PdfMaker& pdf)>;
+int runBookPdfCommand(const commands::Subcommand& spec, const CommandOptions& options,
+                      const BookPdfCommandWork& work);
 
 } // namespace rmnra::cli

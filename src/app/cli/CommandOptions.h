@@ -64,6 +64,7 @@ enum class Repeats {
 struct CommandOptions {
     std::optional<std::string> user;
     BookList list = BookList::A; // --lista
+    bool listGiven = false;      // whether --lista was given (a listing then shows one list)
     MonthOptions month;          // --mes, --exercicio
     MonthChoice monthChoice;     // what they store, once accepted
     std::string pdf;             // empty: not given

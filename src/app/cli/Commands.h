@@ -19,6 +19,8 @@ int runCorrect(const commands::Subcommand& self, const CommandOptions& options);
 int runFormatDcb(const commands::Subcommand& self, const CommandOptions& options);
 int runReview(const commands::Subcommand& self, const CommandOptions& options);
 int runSngpc(const commands::Subcommand& self, const CommandOptions& options);
+int runFile(const commands::Subcommand& self, const CommandOptions& options);
+int runFiled(const commands::Subcommand& self, const CommandOptions& options);
 int runCompare(const commands::Subcommand& self, const CommandOptions& options);
 
 } // namespace rmnra::cli

@@ -34,7 +34,10 @@ const OptionForm kForms[] = {
      [](CommandOptions& o, const std::string& v) { o.user = v; }},
     {Option::List, "--lista", Arity::Value, Reading::InOrder,
      // An unknown list was refused before the options are read in order.
-     [](CommandOptions& o, const std::string& v) { o.list = bookListNamed(v).value_or(BookList::A); }},
+     [](CommandOptions& o, const std::string& v) {
+         o.list = bookListNamed(v).value_or(BookList::A);
+         o.listGiven = true;
+     }},
     {Option::Month, "--mes", Arity::Value, Reading::Anywhere,
      [](CommandOptions& o, const std::string& v) { o.month.mes = v; }},
     {Option::Month, "--exercicio", Arity::Value, Reading::Anywhere,

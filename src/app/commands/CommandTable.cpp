@@ -128,6 +128,29 @@ const std::array kCommands = {
                                .options = Option::User | Option::Xml | Option::List |
                                           Option::ReportFiles | Option::Strict,
                                .repeats = Repeats::LastWins}},
+    CommandSpec{.id = CommandId::FileBook,
+                .caption = "Registrar entrega…", .objectName = "RegistrarEntrega1",
+                .handlerName = "RegistrarEntrega1Click",
+                .place = Place::Livros, .enabling = Enabling::OnceActivated,
+                .panel = PanelPlace::Preparation,
+                .subcommand = {.name = "file",
+                               .usage = "rmnra file --user NOME [--lista A|B2] --protocolo TEXTO "
+                                        "[--data DD/MM/AAAA] [--substitui MOTIVO] "
+                                        "[--pdf ARQUIVO]",
+                               .run = &cli::runFile,
+                               .options = Option::User | Option::List | Option::Protocol |
+                                          Option::Date | Option::Replaces | Option::ReportFiles}},
+    CommandSpec{.id = CommandId::FiledBooks,
+                .caption = "Livros entregues…", .objectName = "LivrosEntregues1",
+                .handlerName = "LivrosEntregues1Click",
+                .place = Place::Livros, .enabling = Enabling::OnceActivated,
+                .subcommand = {.name = "filed",
+                               .usage = "rmnra filed --user NOME [--lista A|B2] "
+                                        "[--mes MÊS --exercicio AAAA [--pdf ARQUIVO] "
+                                        "[--html ARQUIVO]] [--verificar]",
+                               .run = &cli::runFiled,
+                               .options = Option::User | Option::List | Option::Month |
+                                          Option::ReportFiles | Option::Verify}},
     CommandSpec{.id = CommandId::CompareWithFiled,
                 .caption = "Comparar com os pedidos atuais", .objectName = "CompararEntrega1",
                 .handlerName = "CompararEntrega1Click",

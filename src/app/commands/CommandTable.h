@@ -35,6 +35,8 @@ enum class CommandId {
     FormatDcb,        // "Formatar Descrição do DCB"
     RegulatoryReview, // "Revisão Sanitária"
     SngpcCheck,       // "Conferir com o SNGPC…"
+    FileBook,         // "Registrar entrega…"
+    FiledBooks,       // "Livros entregues…"
     CompareWithFiled, // "Comparar com os pedidos atuais"
     Exit,             // "Sair"
 };

@@ -1,5 +1,7 @@
 #include "FormRelatAdministrativo.h"
 
+#include "FiledBooksDialog.h"
+#include "FilingDialog.h"
 #include "InconsistencyPanel.h"
 #include "LoginPanel.h"
 #include "MainMenu.h"
@@ -9,6 +11,8 @@
 #include "common/Text.h"
 #include "errors/ErrorReporter.h"
 #include "reports/QtText.h"
+#include "reports/ReportFileName.h"
+#include "review/RegulatoryReviewCommand.h"
 #include "settings/SettingsReader.h"
 #include "ui/Colours.h"
 #include "ui/MessageSink.h"
@@ -329,6 +333,10 @@ void FormRelatAdministrativo::execute(commands::CommandId id) {
         return actSairExecute();
     case CommandId::SngpcCheck:
         return ConferirSngpc1Click();
+    case CommandId::FileBook:
+        return RegistrarEntrega1Click();
+    case CommandId::FiledBooks:
+        return LivrosEntregues1Click();
     case CommandId::ShowBook:
         // "Mostrar Livro" of the popup pm1 performs the menu item "RMNRA", under its name.
         return runCommand(CommandId::OfficialBook);
@@ -447,6 +455,56 @@ void FormRelatAdministrativo::ConferirSngpc1Click() {
             paths.push_back(f.toStdString());
         if (const auto report = services_.sngpcCheck(*ui_, paths))
             ui_->showReport(*report);
+    });
+}
+
+void FormRelatAdministrativo::RegistrarEntrega1Click() {
+    const commands::CommandSpec& spec = commands::command(commands::CommandId::FileBook);
+    commands_.run(spec.handlerName, [this, &spec] {
+        FilingServices& filing = services_.filing;
+        if (!filing.file || !filing.currentOfMonth) {
+            notAvailable();
+            return;
+        }
+        FilingDialog dialog(
+            filing.month ? filing.month(*ui_) : std::string(),
+            [this, &filing](const BookKind& kind) { return filing.currentOfMonth(*ui_, kind); },
+            this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        placeProgressPanel(spec);
+        const std::optional<commands::FiledMonth> filed = filing.file(*ui_, dialog.input());
+        habilitaBotoesRelatorios();
+        if (!filed)
+            return;
+        std::string text = findingCountLine(filed->findingCount);
+        for (const std::string& line : commands::filingLines(*filed))
+            text += "\r" + line;
+        ui_->showMessage(text + "\rSalve agora o comprovante de registro de entrega.");
+        const ReportRun receipt = commands::filingReceipt(*filed);
+        const QString proposed =
+            toQString(proposedReportFileName(receipt.data.fileStem, receipt.data.month)) +
+            QStringLiteral(".pdf");
+        const QString title = QStringLiteral("Salvar o comprovante de registro de entrega");
+        const QString filter = QStringLiteral("PDF (*.pdf)");
+        const QString path = filing.chooseSaveFile
+                                 ? filing.chooseSaveFile(this, title, proposed, filter)
+                                 : QFileDialog::getSaveFileName(
+                                       this, title, QDir::home().filePath(proposed), filter);
+        if (!path.isEmpty() && filing.exportReport)
+            filing.exportReport(*ui_, receipt, QFile::encodeName(path).toStdString(), {});
+    });
+}
+
+void FormRelatAdministrativo::LivrosEntregues1Click() {
+    commands_.run(handlerOf(commands::CommandId::FiledBooks), [this] {
+        FilingServices& filing = services_.filing;
+        if (!filing.list) {
+            notAvailable();
+            return;
+        }
+        FiledBooksDialog dialog(filing, *ui_, filing.list(*ui_), this);
+        dialog.exec();
     });
 }
 

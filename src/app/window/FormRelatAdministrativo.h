@@ -50,6 +50,11 @@ public:
     void AcertarInconsistncias1Click();
     // "Conferir com o SNGPC…": the files' dialog, then the check's report.
     void ConferirSngpc1Click();
+    // "Registrar entrega…": the filing's dialog, the month filed, then the receipt's save
+    // dialog.
+    void RegistrarEntrega1Click();
+    // "Livros entregues…": the table of filings with its actions.
+    void LivrosEntregues1Click();
 
     void habilitaBotoesRelatorios();
 

@@ -6,6 +6,7 @@
 #include "common/UserInterface.h"
 #include "login/LoginUser.h"
 #include "registration/RegistrationStore.h"
+#include "window/FilingServices.h"
 #include "window/WindowUserInterface.h"
 
 #include <QStringList>
@@ -54,6 +55,8 @@ struct WindowServices {
     using SngpcCheck =
         std::function<std::optional<ReportRun>(UserInterface&, const std::vector<std::string>&)>;
     SngpcCheck sngpcCheck;
+    // "Registrar entrega…" and "Livros entregues…".
+    FilingServices filing;
     // The files' dialog (several XML files, starting in `folder`); nullptr: the window's own.
     std::function<QStringList(QWidget* parent, const QString& folder)> chooseSngpcFiles;
 
