@@ -5,6 +5,7 @@
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -13,12 +14,30 @@
 namespace rmnra {
 namespace {
 
+using OrderKey = std::pair<std::string, std::int64_t>;
+
+// The order numbers of the month's orders, per workstation: the lowest and the highest.
+using NumberRanges = std::map<std::string, std::pair<std::int64_t, std::int64_t>>;
+
 // The condition on the orders whose details are walked: their month and the type the
 // walk accepts. The server's comparison ignores trailing spaces, so this is a superset of
 // the walk's exact test, which is applied again while walking.
-SqlText detailOrders(const Period& period) {
-    return " where p.DATAPEDIDO between " + sqlValue(period.first) + " and " +
-           sqlValue(period.last) + " and p.TIPOPEDIDO = " + sqlValue("Pedido");
+//
+// The orders read already fix each workstation's range of order numbers; with it, the
+// server reaches the month's orders through the orders' key instead of reading every order
+// the suite has kept, every year of them, once per detail query. A range can only leave out
+// orders that are not the month's, whose details the walk would drop.
+SqlText detailOrders(const Period& period, const NumberRanges& ranges) {
+    SqlText sql = " where p.DATAPEDIDO between " + sqlValue(period.first) + " and " +
+                  sqlValue(period.last) + " and p.TIPOPEDIDO = " + sqlValue("Pedido") + " and (";
+    bool first = true;
+    for (const auto& [workstation, numbers] : ranges) {
+        sql += std::string(first ? "" : " or ") + "p.ESTACAO = " + sqlValue(workstation) +
+               " and p.NPEDIDO between " + sqlValue(numbers.first) + " and " +
+               sqlValue(numbers.second);
+        first = false;
+    }
+    return sql + ")";
 }
 
 // The joins compare expressions of the order's key (ESTACAO || '', NPEDIDO + 0), which keeps
@@ -42,8 +61,6 @@ std::optional<Date> optionalDate(const fb::Value& v) {
         return v.timestamp().date;
     return std::nullopt;
 }
-
-using OrderKey = std::pair<std::string, std::int64_t>;
 
 // The formula's columns, as both formula queries select them after the order's key.
 const char* const kFormulaColumns = "f.NFORMULA, f.FORMAFARMA, f.QDECAPSULAS, "
@@ -108,14 +125,13 @@ using OrdersByKey = std::map<OrderKey, OrderRecord*>;
 // formulas as stored, each formula's components as stored, a formula's rows one after the
 // other. Returns false, having read nothing, otherwise.
 bool readQualifyingFormulasInOneJoin(fb::Transaction& tx, const OrdersByKey& byOrder,
-                                     const Period& period, const std::string& list) {
+                                     const SqlText& conditions, const std::string& list) {
     const SqlText sql = std::string("Select p.ESTACAO, p.NPEDIDO, ") + kFormulaColumns +
                         ", c.COMPONENTE, c.CODIGOCOMP, c.QDEDIG, c.UNIDDIG "
                         "from PEDIDOS p join PEDIFORM f on f.ESTACAO = p.ESTACAO || '' and "
                         "f.NPEDIDO = p.NPEDIDO + 0 join COMPEDID c on c.ESTACAO = f.ESTACAO and "
                         "c.NPEDIDO = f.NPEDIDO and c.NFORMULA = f.NFORMULA" +
-                        cataloguesql::qualifyingCodeJoin("c.CODIGOCOMP", list) +
-                        detailOrders(period);
+                        cataloguesql::qualifyingCodeJoin("c.CODIGOCOMP", list) + conditions;
     fb::Statement joined = tx.prepare(sql.text());
     if (!hashJoinLeadsWithTheMonth(joined.plan(), {"F", "C"}))
         return false;
@@ -201,7 +217,7 @@ namespace {
 // The month's components and formulas by a query each (the components filtered where the
 // reader filters), the formulas left without components then dropped when filtering.
 void readFormulasAndComponents(fb::Transaction& tx, DetailFilter filter, const OrdersByKey& byOrder,
-                               const Period& period, const std::string& list,
+                               const SqlText& conditions, const std::string& list,
                                std::set<const OrderRecord*>& withFormulas) {
     const bool filtered = filter != DetailFilter::Everything;
     // The components first, so that a formula none of whose components can qualify is not
@@ -211,7 +227,6 @@ void readFormulasAndComponents(fb::Transaction& tx, DetailFilter filter, const O
         "Select p.ESTACAO, p.NPEDIDO, c.NFORMULA, c.COMPONENTE, c.CODIGOCOMP, "
         "c.QDEDIG, c.UNIDDIG from PEDIDOS p join COMPEDID c on "
         "c.ESTACAO = p.ESTACAO || '' and c.NPEDIDO = p.NPEDIDO + 0";
-    const SqlText conditions = detailOrders(period);
     PreparedQuery components =
         filter == DetailFilter::QualifyingCodes
             ? prepareFiltered(tx, componentSelect, "C", "c.CODIGOCOMP", conditions, list)
@@ -255,14 +270,25 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, OrderItems items
     const bool filtered = filter_ != DetailFilter::Everything;
     const bool hashed = filter_ == DetailFilter::QualifyingCodes;
     OrdersByKey byOrder;
+    NumberRanges ranges;
     for (auto& o : orders)
-        if (o.TIPOPEDIDO == "Pedido")
+        if (o.TIPOPEDIDO == "Pedido") {
             byOrder.emplace(OrderKey{o.ESTACAO, o.NPEDIDO}, &o);
+            auto [range, added] = ranges.try_emplace(o.ESTACAO, o.NPEDIDO, o.NPEDIDO);
+            if (!added) {
+                range->second.first = std::min(range->second.first, o.NPEDIDO);
+                range->second.second = std::max(range->second.second, o.NPEDIDO);
+            }
+        }
+    // No order the walk accepts: no detail can give a row.
+    if (byOrder.empty())
+        return;
+    const SqlText conditions = detailOrders(period_, ranges);
     // The orders whose formulas were read (the items are read only for the others; the items'
     // query also leaves out, by the server's comparison, the orders that have formulas).
     std::set<const OrderRecord*> withFormulas;
-    if (!hashed || !readQualifyingFormulasInOneJoin(tx_, byOrder, period_, listPrefix_))
-        readFormulasAndComponents(tx_, filter_, byOrder, period_, listPrefix_, withFormulas);
+    if (!hashed || !readQualifyingFormulasInOneJoin(tx_, byOrder, conditions, listPrefix_))
+        readFormulasAndComponents(tx_, filter_, byOrder, conditions, listPrefix_, withFormulas);
 
     if (items == OrderItems::Skipped)
         return;
@@ -270,7 +296,7 @@ void MonthReader::readDetails(std::vector<OrderRecord>& orders, OrderItems items
         "Select p.ESTACAO, p.NPEDIDO, i.CODPROD, i.DESCRICAO, i.UNIDADE, i.QDE, "
         "i.NUMERONOTIFICACAO, i.DATAPRESCRICAO from PEDIDOS p join ITENS i on "
         "i.ESTACAO = p.ESTACAO || '' and i.NPEDIDO = p.NPEDIDO + 0" +
-        detailOrders(period_) +
+        conditions +
         (filtered ? cataloguesql::qualifyingCodeLookUp("i.CODPROD", listPrefix_) : SqlText()) +
         " and not exists (select 1 from PEDIFORM f where f.ESTACAO = p.ESTACAO and "
         "f.NPEDIDO = p.NPEDIDO)";
