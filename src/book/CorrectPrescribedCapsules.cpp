@@ -17,15 +17,7 @@ std::optional<CapsuleCorrectionOutcome> correctPrescribedCapsules(BookContext& c
     UserInterface& ui = ctx.ui;
     // The stored book is rebuilt on the way.
     const BookKind& kind = bookKindA();
-    const std::optional<Period> period =
-        withBookFate(BookFate::LeftAsItWas, [&]() -> std::optional<Period> {
-            try {
-                return registrationPeriod(ctx);
-            } catch (const PeriodError& e) {
-                ui.showMessage(e.what());
-                return std::nullopt;
-            }
-        });
+    const std::optional<Period> period = registrationPeriodOrSay(ctx);
     if (!period)
         return std::nullopt;
 

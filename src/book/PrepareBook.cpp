@@ -70,15 +70,7 @@ std::optional<PreparedBook> prepareBookOfPeriod(BookContext& ctx, const Date& fi
 }
 
 std::optional<PreparedBook> prepareBook(BookContext& ctx, fb::Attachment& workArea) {
-    const std::optional<Period> period =
-        withBookFate(BookFate::LeftAsItWas, [&]() -> std::optional<Period> {
-            try {
-                return registrationPeriod(ctx);
-            } catch (const PeriodError& e) {
-                ctx.ui.showMessage(e.what());
-                return std::nullopt;
-            }
-        });
+    const std::optional<Period> period = registrationPeriodOrSay(ctx);
     if (!period)
         return std::nullopt;
     // Two programs of one workstation share its period row.

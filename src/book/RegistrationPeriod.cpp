@@ -1,5 +1,6 @@
 #include "RegistrationPeriod.h"
 
+#include "BookFate.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/Registration.h"
@@ -11,6 +12,17 @@ Period registrationPeriod(BookContext& ctx) {
     const RegistrationMonth month = readRegistrationMonth(tx, ctx.cnpj);
     tx.commit();
     return periodFromRegistration(month.mes, month.exercicio);
+}
+
+std::optional<Period> registrationPeriodOrSay(BookContext& ctx) {
+    return withBookFate(BookFate::LeftAsItWas, [&]() -> std::optional<Period> {
+        try {
+            return registrationPeriod(ctx);
+        } catch (const PeriodError& e) {
+            ctx.ui.showMessage(e.what());
+            return std::nullopt;
+        }
+    });
 }
 
 } // namespace rmnra

@@ -148,15 +148,7 @@ std::optional<FiledMonth> fileMonth(Session& session, PreparedBooks& books, User
                                     const FilingInput& input, const PdfRenderer& renderPdf) {
     BookContext ctx = bookContextOf(session, ui);
     const BookKind& kind = *input.kind;
-    const std::optional<Period> period =
-        withBookFate(BookFate::LeftAsItWas, [&]() -> std::optional<Period> {
-            try {
-                return registrationPeriod(ctx);
-            } catch (const PeriodError& e) {
-                ui.showMessage(e.what());
-                return std::nullopt;
-            }
-        });
+    const std::optional<Period> period = registrationPeriodOrSay(ctx);
     if (!period)
         return std::nullopt;
     const FilingRequest request = requestOf(session, ctx, input, *period);
