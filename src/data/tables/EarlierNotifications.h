@@ -2,6 +2,7 @@
 
 #include "MonthData.h"
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,11 @@ struct FiledMonth {
     int month = 0;
     int year = 0;
 
-    auto operator<=>(const FiledMonth&) const = default;
+    bool operator==(const FiledMonth&) const = default;
+    // In time: by year, then month.
+    std::strong_ordering operator<=>(const FiledMonth& other) const {
+        return year != other.year ? year <=> other.year : month <=> other.month;
+    }
 };
 
 // An earlier dispensation of a notification number the month also carries: the order
