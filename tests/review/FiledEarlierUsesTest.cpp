@@ -177,6 +177,22 @@ TEST_F(FiledBooksTest, AFiledMonthIsNotReadFromTheOrders) {
                          n4Scanned, n7Scanned}));
 }
 
+// The month's numbers lead; each is looked up in the filing record's index on the line's number,
+// never by reading every filed row.
+TEST_F(FiledBooksTest, TheFiledRowsComeThroughTheIndexOnTheirNumber) {
+    fileFromOrders(2024, 1);
+    fb::Transaction tx = db.main().startTransaction();
+    EarlierUsesRequest request;
+    request.cnpj = kCnpj;
+    request.listPrefix = "A";
+    request.month = Period{{2024, 3, 1}, {2024, 3, 31}};
+    request.earlier = earlierDispensationWindow(request.month);
+    const std::string plan = filedEarlierUsesPlan(tx, request, wholeMonthsOf(request.earlier));
+    EXPECT_NE(plan.find("L INDEX (RMNRA_ENTREGA_LINHA_NUMERO)"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("L NATURAL"), std::string::npos) << plan;
+    tx.commit();
+}
+
 TEST(FiledEarlierUsesPeriods, TheWindowLessItsFiledMonths) {
     const Period window{{2023, 3, 1}, {2024, 2, 29}};
     const std::vector<FiledMonth> whole = wholeMonthsOf(window);

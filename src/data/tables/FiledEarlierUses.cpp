@@ -2,6 +2,7 @@
 
 #include "EarlierNotificationsSql.h"
 #include "common/Text.h"
+#include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 
 #include <algorithm>
@@ -124,6 +125,11 @@ FiledEarlierUses readFiledEarlierUses(fb::Transaction& tx, const EarlierUsesRequ
     filed.months.assign(filedMonths.begin(), filedMonths.end());
     filed.uses.assign(uses.begin(), uses.end());
     return filed;
+}
+
+std::string filedEarlierUsesPlan(fb::Transaction& tx, const EarlierUsesRequest& request,
+                                 const std::vector<FiledMonth>& months) {
+    return tx.prepare(filedRowsAndMonths(request, months).text()).plan();
 }
 
 std::vector<EarlierUse> readEarlierUsesOfFilings(fb::Transaction& tx,

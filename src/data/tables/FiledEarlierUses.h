@@ -52,6 +52,11 @@ FiledEarlierUses readFiledEarlierUses(fb::Transaction& transaction,
                                       const EarlierUsesRequest& request,
                                       const std::vector<FiledMonth>& months);
 
+// The server's plan of that look-up (for the bench and the tests): the rows come through the
+// line table's index on the number.
+std::string filedEarlierUsesPlan(fb::Transaction& transaction, const EarlierUsesRequest& request,
+                                 const std::vector<FiledMonth>& months);
+
 // The months wholly within `period`, in order.
 std::vector<FiledMonth> wholeMonthsOf(const Period& period);
 // `period` without `months` (sorted, each within it): the periods left, apart, in order.
