@@ -3,6 +3,7 @@
 
 #include "data/tables/FiledEarlierUses.h"
 
+#include "book/PrepareB2Book.h"
 #include "book/PrepareBook.h"
 #include "book/RecordingUi.h"
 #include "book/SuiteData.h"
@@ -175,6 +176,38 @@ TEST_F(FiledBooksTest, AFiledMonthIsNotReadFromTheOrders) {
                          "R08 01.1.1 Notificação N1 já dispensada no pedido 02.31, fórmula 1, de "
                          "10/07/2023",
                          n4Scanned, n7Scanned}));
+}
+
+// The B2 book is not stored: its numbers are the month's orders', looked up in the B2 filings.
+TEST_F(FiledBooksTest, TheB2BookReadsTheFiledB2Books) {
+    test::SuiteData s(db.main());
+    s.catalogue("SIBU", "S", "B2", "D03");
+    s.order("01", 9, {2024, 3, 11}, "Pedido", "DR E", "555");
+    s.formula("01", 9, 1, "CAPSULA", 30, 30, "N9", Date{2024, 3, 11});
+    s.component("01", 9, 1, "SIBUTRAMINA", "SIBU", 10.0, "mg");
+    s.order("02", 21, {2024, 2, 1}, "Pedido", "DR B", "222");
+    s.formula("02", 21, 1, "CAPSULA", 30, 30, "N9", Date{2024, 2, 1});
+    s.component("02", 21, 1, "SIBUTRAMINA", "SIBU", 10.0, "mg");
+    s.commit();
+    BookRow filedRow;
+    filedRow.NUMERONOTIFICACAO = "N9";
+    filedRow.ESTACAO = "02";
+    filedRow.NPEDIDO = "21";
+    filedRow.NFORMULA = "1";
+    filedRow.CNPJ = kCnpj;
+    file(2024, 2, {filedRow}, "B2");
+    deleteOrder("02", 21);
+
+    BookContext ctx = context();
+    const auto prepared = prepareUnstoredBook(ctx, bookKindB2());
+    ASSERT_TRUE(prepared);
+    std::vector<std::string> lines;
+    for (const Finding& f : runRegulatoryReviewOf(ctx, bookKindB2(), prepared->rows).findings)
+        if (f.code == "R08")
+            lines.push_back(cp1252ToUtf8(findingLine(f)));
+    EXPECT_EQ(lines, std::vector<std::string>{"R08 01.9.1 Notificação N9 já dispensada no pedido "
+                                              "02.21, fórmula 1, livro entregue de "
+                                              "FEVEREIRO/2024"});
 }
 
 // The month's numbers lead; each is looked up in the filing record's index on the line's number,
