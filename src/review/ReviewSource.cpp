@@ -56,9 +56,8 @@ std::optional<long long> treatmentDays(const OrderSource& o, const BookRow& row)
 
 // The earlier dispensations of the registration month's notification numbers, by number
 // (spaces around it ignored, as R03 compares them); none when the month is not recognised
-// (the review's header says so).
-// The months the pharmacy filed are read from their filed books; the month's numbers are
-// then the stored book's, for a kind that is stored.
+// (the review's header says so). The months the pharmacy filed are read from their filed
+// books, looked up by the stored book's numbers for a kind that is stored.
 std::map<std::string, std::vector<EarlierUse>> earlierUsesByNumber(fb::Transaction& tx,
                                                                    const ReportTable& registration,
                                                                    const std::string& cnpj,
