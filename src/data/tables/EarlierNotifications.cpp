@@ -164,20 +164,21 @@ EarlierUsesDriver chooseEarlierUsesDriver(const SuiteIndexes& indexes,
     return EarlierUsesDriver::MonthsNumbers;
 }
 
-SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
-    // The active indexes whose first column is the one a query can use, in one request.
+std::string suiteIndexesColumns() {
+    // The active indexes whose first column is the one a query can use.
     const auto has = [](const char* table, const char* column) {
         return std::string("(select count(*) from RDB$INDICES x join RDB$INDEX_SEGMENTS s on "
                            "s.RDB$INDEX_NAME = x.RDB$INDEX_NAME where x.RDB$RELATION_NAME = '") +
                table + "' and s.RDB$FIELD_NAME = '" + column +
                "' and s.RDB$FIELD_POSITION = 0 and coalesce(x.RDB$INDEX_INACTIVE, 0) = 0)";
     };
-    const fb::Row r = tx.query("select " + has("PEDIDOS", "DATAPEDIDO") + ", " +
-                               has("PEDIFORM", "NUMERONOTIFICACAO") + ", " +
-                               has("ITENS", "NUMERONOTIFICACAO") + ", " +
-                               "(select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in "
-                               "('RMNRA_ENTREGA', 'RMNRA_ENTREGA_LINHA')) from RDB$DATABASE")
-                          .front();
+    return has("PEDIDOS", "DATAPEDIDO") + ", " + has("PEDIFORM", "NUMERONOTIFICACAO") + ", " +
+           has("ITENS", "NUMERONOTIFICACAO") +
+           ", (select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in "
+           "('RMNRA_ENTREGA', 'RMNRA_ENTREGA_LINHA')) from RDB$DATABASE";
+}
+
+SuiteIndexes suiteIndexesOf(fb::Transaction& tx, const fb::Row& r) {
     SuiteIndexes found;
     found.notificationNumbers = r[1].integerOr() > 0 && r[2].integerOr() > 0;
     found.filingRecord = r[3].integerOr() == 2;
@@ -190,6 +191,11 @@ SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
             found.firstOrder = first.timestamp().date;
     }
     return found;
+}
+
+SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
+    // In one request.
+    return suiteIndexesOf(tx, tx.query("select " + suiteIndexesColumns()).front());
 }
 
 namespace {

@@ -64,6 +64,44 @@ SqlText filedRowsAndMonths(const EarlierUsesRequest& request,
            currentFilingsOf(request, months);
 }
 
+// The filed look-up's rows: a use per order and formula (or item) and number, and each filed
+// month (the rows without a number).
+FiledEarlierUses filedUsesOf(std::vector<fb::Row>::const_iterator row,
+                             std::vector<fb::Row>::const_iterator end) {
+    std::set<FiledMonth> filedMonths;
+    // The rows of one formula (one per component) are one use, as the orders give it.
+    const auto key = [](const EarlierUse& u) {
+        return std::tie(u.filedIn, u.station, u.order, u.formula, u.item, u.notification);
+    };
+    const auto before = [&](const EarlierUse& a, const EarlierUse& b) { return key(a) < key(b); };
+    std::set<EarlierUse, decltype(before)> uses(before);
+    for (; row != end; ++row) {
+        const fb::Row& r = *row;
+        const size_t c = r.size() - 7; // the block's rows carry the counts first
+        const FiledMonth month{int(r[c + 5].integerOr()), int(r[c + 6].integerOr())};
+        if (r[c].isNull()) {
+            filedMonths.insert(month);
+            continue;
+        }
+        EarlierUse u;
+        u.notification = r[c].textOr();
+        u.station = r[c + 1].textOr();
+        // The book writes the order's number; a row changed by hand names order 0.
+        u.order = integerOf(trimmed(r[c + 2].textOr())).value_or(0);
+        const std::string formula = trimmed(r[c + 3].textOr());
+        if (formula == "0" || !integerOf(formula))
+            u.item = r[c + 4].textOr(); // a ready-made item: the book's row names it
+        else
+            u.formula = integerOf(formula);
+        u.filedIn = month;
+        uses.insert(std::move(u));
+    }
+    FiledEarlierUses filed;
+    filed.months.assign(filedMonths.begin(), filedMonths.end());
+    filed.uses.assign(uses.begin(), uses.end());
+    return filed;
+}
+
 } // namespace
 
 std::vector<FiledMonth> wholeMonthsOf(const Period& period) {
@@ -90,42 +128,65 @@ std::vector<Period> periodsWithout(const Period& period, const std::vector<Filed
     return left;
 }
 
-FiledEarlierUses readFiledEarlierUses(fb::Transaction& tx, const EarlierUsesRequest& request,
-                                      const std::vector<FiledMonth>& months) {
+namespace {
+
+// A block parameter that takes the value as it is bound.
+std::string blockTypeOf(const fb::Value& v) {
+    if (v.isInteger())
+        return "bigint";
+    if (v.isDate())
+        return "date";
+    return "varchar(" + std::to_string(std::max<size_t>(1, v.textOr().size())) + ")";
+}
+
+// The suite's indexes and, where the filing record is there, the filed look-up, in one
+// request: a block whose first row is readSuiteIndexes' counts and whose other rows are the
+// filed statement's, run by EXECUTE STATEMENT only where the tables exist (a statement that
+// names them could not even be prepared where they do not). Its "?" become the block's named
+// parameters, passed on by name.
+struct IndexesAndFiled {
+    SuiteIndexes indexes;
     FiledEarlierUses filed;
-    if (months.empty())
-        return filed;
-    const SqlText sql = filedRowsAndMonths(request, months);
-    std::set<FiledMonth> filedMonths;
-    // The rows of one formula (one per component) are one use, as the orders give it.
-    const auto key = [](const EarlierUse& u) {
-        return std::tie(u.filedIn, u.station, u.order, u.formula, u.item, u.notification);
-    };
-    const auto before = [&](const EarlierUse& a, const EarlierUse& b) { return key(a) < key(b); };
-    std::set<EarlierUse, decltype(before)> uses(before);
-    for (const fb::Row& r : tx.query(sql.text(), sql.params())) {
-        const FiledMonth month{int(r[5].integerOr()), int(r[6].integerOr())};
-        if (r[0].isNull()) {
-            filedMonths.insert(month);
+};
+
+IndexesAndFiled readIndexesAndFiled(fb::Transaction& tx, const EarlierUsesRequest& request,
+                                    const std::vector<FiledMonth>& months) {
+    const SqlText filed = filedRowsAndMonths(request, months);
+    std::string text, inputs, passed;
+    std::vector<fb::Value> params{fb::Value()};
+    for (const char c : filed.text()) {
+        if (c != '?') {
+            text += c;
             continue;
         }
-        EarlierUse u;
-        u.notification = r[0].textOr();
-        u.station = r[1].textOr();
-        // The book writes the order's number; a row changed by hand names order 0.
-        u.order = integerOf(trimmed(r[2].textOr())).value_or(0);
-        const std::string formula = trimmed(r[3].textOr());
-        if (formula == "0" || !integerOf(formula))
-            u.item = r[4].textOr(); // a ready-made item: the book's row names it
-        else
-            u.formula = integerOf(formula);
-        u.filedIn = month;
-        uses.insert(std::move(u));
+        const fb::Value& v = filed.params()[params.size() - 1];
+        const std::string name = "p" + std::to_string(params.size());
+        text += ":" + name;
+        inputs += ", " + name + " " + blockTypeOf(v) + " = ?";
+        passed += (passed.empty() ? "" : ", ") + name + " := :" + name;
+        params.push_back(v);
     }
-    filed.months.assign(filedMonths.begin(), filedMonths.end());
-    filed.uses.assign(uses.begin(), uses.end());
-    return filed;
+    params[0] = text;
+    const auto bookColumn = [](const char* column) {
+        return std::string(" TYPE OF COLUMN RMNRB2.") + column;
+    };
+    const std::string block =
+        "execute block (q varchar(" + std::to_string(text.size()) + ") = ?" + inputs +
+        ") returns (c1 bigint, c2 bigint, c3 bigint, c4 bigint, n" +
+        bookColumn("NUMERONOTIFICACAO") + ", s" + bookColumn("ESTACAO") + ", o" +
+        bookColumn("NPEDIDO") + ", f" + bookColumn("NFORMULA") + ", md" +
+        bookColumn("MEDICAMENTO") + ", mes integer, ano integer) as begin select " +
+        suiteIndexesColumns() +
+        " into :c1, :c2, :c3, :c4; suspend; if (c4 = 2) then for execute statement (:q) (" +
+        passed + ") into :n, :s, :o, :f, :md, :mes, :ano do suspend; end";
+    const std::vector<fb::Row> rows = tx.query(block, params);
+    IndexesAndFiled found;
+    found.indexes = suiteIndexesOf(tx, fb::Row(rows.at(0).begin(), rows.at(0).begin() + 4));
+    found.filed = filedUsesOf(rows.begin() + 1, rows.end());
+    return found;
 }
+
+} // namespace
 
 std::string filedEarlierUsesPlan(fb::Transaction& tx, const EarlierUsesRequest& request,
                                  const std::vector<FiledMonth>& months) {
@@ -134,15 +195,15 @@ std::string filedEarlierUsesPlan(fb::Transaction& tx, const EarlierUsesRequest& 
 
 std::vector<EarlierUse> readEarlierUsesOfFilings(fb::Transaction& tx,
                                                  const EarlierUsesRequest& request) {
-    const SuiteIndexes indexes = readSuiteIndexes(tx);
     const std::vector<FiledMonth> whole = wholeMonthsOf(request.earlier);
-    if (!indexes.filingRecord || whole.empty())
+    if (whole.empty())
         return readEarlierUses(tx, request.month, std::vector<Period>{request.earlier},
-                               request.listPrefix, indexes);
-    FiledEarlierUses filed = readFiledEarlierUses(tx, request, whole);
+                               request.listPrefix, readSuiteIndexes(tx));
+    IndexesAndFiled found = readIndexesAndFiled(tx, request, whole);
+    FiledEarlierUses& filed = found.filed;
     std::vector<EarlierUse> uses =
         readEarlierUses(tx, request.month, periodsWithout(request.earlier, filed.months),
-                        request.listPrefix, indexes);
+                        request.listPrefix, found.indexes);
     // The scanned months' uses come by date, the filed months' by month: by month, then each
     // as it came (no month has both).
     uses.insert(uses.end(), std::make_move_iterator(filed.uses.begin()),

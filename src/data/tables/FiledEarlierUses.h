@@ -40,19 +40,16 @@ struct EarlierUsesRequest {
 std::vector<EarlierUse> readEarlierUsesOfFilings(fb::Transaction& transaction,
                                                  const EarlierUsesRequest& request);
 
-// The filed side alone: which of `months` have a current filing of the list, and the rows of
-// those filings that carry one of the month's numbers, one use per order and formula (or
-// item) and number, sorted by month, workstation, order, formula and item. The tables must
-// exist.
+// The filed side: the months of the window with a current filing of the list, and the rows
+// of those filings that carry one of the month's numbers, one use per order and formula (or
+// item) and number, sorted by month, workstation, order, formula and item.
 struct FiledEarlierUses {
     std::vector<FiledMonth> months;
     std::vector<EarlierUse> uses;
 };
-FiledEarlierUses readFiledEarlierUses(fb::Transaction& transaction,
-                                      const EarlierUsesRequest& request,
-                                      const std::vector<FiledMonth>& months);
 
-// The server's plan of that look-up (for the bench and the tests): the rows come through the
+// The server's plan of the filed look-up over `months` (for the bench and the tests; the
+// tables must exist): the rows come through the
 // line table's index on the number.
 std::string filedEarlierUsesPlan(fb::Transaction& transaction, const EarlierUsesRequest& request,
                                  const std::vector<FiledMonth>& months);
