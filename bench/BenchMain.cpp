@@ -20,7 +20,10 @@
 #include "data/fb/Transaction.h"
 #include "data/tables/BookTable.h"
 #include "data/tables/EarlierNotifications.h"
+#include "data/tables/FiledEarlierUses.h"
+#include "data/tables/FilingTable.h"
 #include "data/tables/SngpcSources.h"
+#include "filing/RecordFiling.h"
 #include "review/RegulatoryReviewCommand.h"
 #include "review/RegulatoryRules.h"
 #include "sngpc/SngpcBookSales.h"
@@ -60,6 +63,7 @@ struct Options {
     double latencyMs = 1;     // held in each direction by the relay's second pass
     int commandRepeat = 0;    // runs of each command through the relay (0: --repeat)
     int historyMonths = 12;   // months before the month, as large, for the review's R08
+    bool filed = false;       // the history's months of R08's window filed, as the pharmacy would
 };
 
 Options parse(int argc, char** argv) {
@@ -92,12 +96,14 @@ Options parse(int argc, char** argv) {
             o.commandRepeat = std::max(1, std::atoi(argv[++i]));
         else if (a == "--history" && i + 1 < argc)
             o.historyMonths = std::max(0, std::atoi(argv[++i]));
+        else if (a == "--filed")
+            o.filed = true;
         else
             throw std::runtime_error("usage: rmnra_bench --orders N [--repeat R] [--walk W] "
                                      "[--no-server] [--prepare-only] [--phases [--full-reader]] "
                                      "[--report-only] [--no-report] "
                                      "[--database FILE] [--latency MS] [--command-repeat N] "
-                                     "[--history MONTHS]");
+                                     "[--history MONTHS] [--filed]");
     }
     return o;
 }
@@ -138,22 +144,68 @@ void printResult(const Results& r) {
     std::cout << std::endl;
 }
 
-// The median time of R08's query alone, `runs` times, with the driver the review would choose
-// (none given) or the one given; `uses` gets how many earlier uses it found.
+// The median time of R08's query alone, `runs` times: as the review runs it (none given: the
+// filed months from their filed books, the others with the driver it chooses), or over the
+// orders alone with the driver given; `uses` gets how many earlier uses it found. The stored
+// book must be the month's.
 double timeOfEarlierUses(fb::Attachment& db, int runs, std::optional<EarlierUsesDriver> driver,
                          size_t& uses) {
-    const Period month{kSyntheticFirstDay, kSyntheticLastDay};
+    EarlierUsesRequest request;
+    request.cnpj = kSyntheticCnpj;
+    request.listPrefix = bookKindA().listPrefix;
+    request.month = Period{kSyntheticFirstDay, kSyntheticLastDay};
+    request.earlier = earlierDispensationWindow(request.month);
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
         Stopwatch earlier;
-        uses = readEarlierUses(tx, month, earlierDispensationWindow(month), bookKindA().listPrefix,
-                               driver)
+        uses = (driver ? readEarlierUses(tx, request.month, request.earlier, request.listPrefix,
+                                         driver)
+                       : readEarlierUsesOfFilings(tx, request))
                    .size();
         times.push_back(earlier.lap());
         tx.commit();
     }
     return median(times);
+}
+
+// Files the book of each month of R08's window that the history holds, as the orders give it
+// and as `rmnra file` stores it, oldest first. The official book's PDF is a small stand-in
+// here: R08 never reads it, and laying out twelve books would only lengthen the run.
+int fileTheHistory(fb::Attachment& db, int historyMonths) {
+    SilentUi ui;
+    BookContext ctx{db, kSyntheticCnpj, "", ui};
+    const Period window = earlierDispensationWindow({kSyntheticFirstDay, kSyntheticLastDay});
+    std::vector<FiledMonth> months = wholeMonthsOf(window);
+    if (int(months.size()) > historyMonths)
+        months.erase(months.begin(), months.end() - historyMonths);
+    for (const FiledMonth& m : months) {
+        const Date first{m.year, m.month, 1};
+        const Date last{m.year, m.month, daysInMonth(m.year, m.month)};
+        if (!prepareBookOfPeriod(ctx, first, last))
+            throw std::runtime_error("the history's month could not be prepared");
+        FilingRequest r;
+        r.cnpj = kSyntheticCnpj;
+        r.list = bookKindA().listPrefix;
+        r.month = m.month;
+        r.year = m.year;
+        r.handedIn = Date::fromModifiedJulianDay(last.modifiedJulianDay() + 5);
+        r.protocol = "BENCH-" + std::to_string(m.year) + "-" + std::to_string(m.month);
+        r.user = "BENCH";
+        r.workstation = "01";
+        r.version = "bench";
+        r.recordedAt = Timestamp{r.handedIn, Time{12, 0, 0, 0}};
+        r.header = filingHeaderOf(RegistrationFields{});
+        {
+            fb::Transaction tx = db.startTransaction(fb::TransactionOptions::readOnly());
+            r.rows = readBookRows(tx, kSyntheticCnpj, "");
+            tx.commit();
+        }
+        r.pdf = "%PDF-1.4\n% stand-in\n";
+        recordFiling(db, r);
+    }
+    clearBook(db);
+    return int(months.size());
 }
 
 // R08's query where the suite has an index of its own on the orders' date, then on the
@@ -252,7 +304,8 @@ void measurePreparation(fb::Attachment& db, const Options& o, Results& r) {
     r["r08_earlier_uses"] = std::to_string(uses);
     r["r08_period_s"] =
         fixed(timeOfEarlierUses(db, o.repeat, EarlierUsesDriver::EarlierPeriod, uses), 3);
-    if (r["mode"] == "embedded")
+    // The suite's indexes matter to the months read from the orders: none where all are filed.
+    if (r["mode"] == "embedded" && !o.filed)
         measureWithSuiteIndexes(db, o.repeat, r);
 }
 
@@ -535,6 +588,14 @@ int run(const Options& o) {
                       << " formulas, " << c.components << " components, " << c.items << " items in "
                       << fixed(s, 1) << " s\n";
             common["generate_s"] = fixed(s, 1);
+        }
+        // A kept database keeps the filings it was given.
+        if (o.filed && !filingTablesExist(db)) {
+            Stopwatch watch;
+            const int months = fileTheHistory(db, o.historyMonths);
+            std::cerr << "  filed " << months << " months of history in " << fixed(watch.lap(), 1)
+                      << " s\n";
+            common["filed_months"] = std::to_string(months);
         }
 
         if (o.reportOnly) {

@@ -5,6 +5,7 @@
 #include "book/InconsistencyReport.h"
 #include "common/RegionalSettings.h"
 #include "common/Text.h"
+#include "filing/FilingTexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -303,17 +304,22 @@ private:
             add("R03", rows_[size_t(row)].book, row, text);
     }
 
-    // Each earlier order carrying the row's number, with its formula or item and its date;
-    // the rows of one formula name it once.
+    // Each earlier order carrying the row's number, with its formula or item and where it was
+    // found: the order's date, or the filed book that holds it; the rows of one formula name
+    // it once.
     void earlierDispensations(const ReviewRow& r, long i) {
         for (const EarlierUse& u : r.earlierUses) {
             std::string detail = u.formula ? "fórmula " + std::to_string(*u.formula)
                                            : "item " + cp1252ToUtf8(trimmed(u.item));
+            const std::string source =
+                u.filedIn ? ", livro entregue de " +
+                                cp1252ToUtf8(filedMonthName(u.filedIn->month, u.filedIn->year))
+                : u.date ? ", de " + formatDateLong(*u.date)
+                         : std::string();
             add("R08", r.book, i,
                 "Notificação " + cp1252ToUtf8(trimmed(r.book.NUMERONOTIFICACAO)) +
                     " já dispensada no pedido " + cp1252ToUtf8(u.station) + "." +
-                    std::to_string(u.order) + ", " + detail +
-                    (u.date ? ", de " + formatDateLong(*u.date) : std::string()));
+                    std::to_string(u.order) + ", " + detail + source);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "common/Text.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/BookTable.h"
+#include "data/tables/FiledEarlierUses.h"
 #include "data/tables/Registration.h"
 #include "data/tables/ReviewSources.h"
 
@@ -55,19 +56,25 @@ std::optional<long long> treatmentDays(const OrderSource& o, const BookRow& row)
 
 // The earlier dispensations of the registration month's notification numbers, by number
 // (spaces around it ignored, as R03 compares them); none when the month is not recognised
-// (the review's header says so).
+// (the review's header says so). The months the pharmacy filed are read from their filed
+// books, looked up by the stored book's numbers for a kind that is stored.
 std::map<std::string, std::vector<EarlierUse>> earlierUsesByNumber(fb::Transaction& tx,
                                                                    const ReportTable& registration,
-                                                                   const std::string& listPrefix) {
+                                                                   const std::string& cnpj,
+                                                                   const BookKind& kind) {
     std::map<std::string, std::vector<EarlierUse>> byNumber;
-    Period month;
+    EarlierUsesRequest request;
     try {
-        month = periodFromRegistration(registration.firstRowText("MES"),
-                                       registration.firstRowText("EXERCICIO"));
+        request.month = periodFromRegistration(registration.firstRowText("MES"),
+                                               registration.firstRowText("EXERCICIO"));
     } catch (const PeriodError&) {
         return byNumber;
     }
-    for (EarlierUse& u : readEarlierUses(tx, month, earlierDispensationWindow(month), listPrefix))
+    request.cnpj = cnpj;
+    request.listPrefix = kind.listPrefix;
+    request.earlier = earlierDispensationWindow(request.month);
+    request.numbersFrom = kind.stored ? MonthNumbersFrom::StoredBook : MonthNumbersFrom::Orders;
+    for (EarlierUse& u : readEarlierUsesOfFilings(tx, request))
         byNumber[trimmed(u.notification)].push_back(std::move(u));
     return byNumber;
 }
@@ -85,7 +92,7 @@ ReviewInput readReviewInput(fb::Transaction& tx, const std::string& cnpj,
 namespace {
 
 ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vector<BookRow> book,
-                          const OrderSources& orders, const std::string& listPrefix) {
+                          const OrderSources& orders, const BookKind& kind) {
     ReviewInput in;
     in.registration = readRegistration(tx, cnpj);
     const ReportTable& r = in.registration;
@@ -101,7 +108,7 @@ ReviewInput reviewInputOf(fb::Transaction& tx, const std::string& cnpj, std::vec
     const bool numbered = std::any_of(book.begin(), book.end(), [](const BookRow& b) {
         return !trimmed(b.NUMERONOTIFICACAO).empty();
     });
-    const auto earlier = numbered ? earlierUsesByNumber(tx, r, listPrefix)
+    const auto earlier = numbered ? earlierUsesByNumber(tx, r, cnpj, kind)
                                   : std::map<std::string, std::vector<EarlierUse>>();
     const OrderSource notFound;
     in.rows.reserve(book.size());
@@ -133,18 +140,18 @@ ReviewInput readReviewInputOf(fb::Transaction& tx, const std::string& cnpj,
                               std::vector<BookRow> book, const BookKind& kind) {
     if (kind.stored) {
         const OrderSources orders = readOrderSources(tx, cnpj);
-        return reviewInputOf(tx, cnpj, std::move(book), orders, kind.listPrefix);
+        return reviewInputOf(tx, cnpj, std::move(book), orders, kind);
     }
     std::vector<std::pair<std::string, std::string>> keys;
     keys.reserve(book.size());
     for (const BookRow& b : book)
         keys.emplace_back(b.ESTACAO, b.NPEDIDO);
     // Only the B2 rules weigh doses: the formulas' components are read for them alone.
-    const OrderSources orders = readOrderSourcesOf(
-        tx, keys,
-        kind.reviewRules == ReviewRules::NotificationB2 ? SourceDetail::Doses
-                                                        : SourceDetail::Orders);
-    return reviewInputOf(tx, cnpj, std::move(book), orders, kind.listPrefix);
+    const OrderSources orders =
+        readOrderSourcesOf(tx, keys,
+                           kind.reviewRules == ReviewRules::NotificationB2 ? SourceDetail::Doses
+                                                                           : SourceDetail::Orders);
+    return reviewInputOf(tx, cnpj, std::move(book), orders, kind);
 }
 
 } // namespace rmnra

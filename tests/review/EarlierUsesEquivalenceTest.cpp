@@ -5,6 +5,7 @@
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/EarlierNotifications.h"
+#include "data/tables/FiledEarlierUses.h"
 #include "review/RegulatoryRules.h"
 #include "support/FirebirdFixture.h"
 
@@ -187,6 +188,18 @@ protected:
                 SCOPED_TRACE(driver == EarlierUsesDriver::MonthsNumbers ? "numbers" : "period");
                 EXPECT_EQ(sorted(readEarlierUses(tx, kMonth, window, list, driver)), reference);
             }
+            // Apart periods, as the months no filed book covers, in one query: what the
+            // reference finds in each.
+            const std::vector<Period> apart =
+                periodsWithout(window, {{6, 2023}, {7, 2023}, {1, 2024}});
+            ASSERT_EQ(apart.size(), 3u);
+            std::vector<EarlierUse> inApart;
+            for (const Period& p : apart)
+                for (EarlierUse& u : referenceEarlierUses(tx, kMonth, p, list))
+                    inApart.push_back(std::move(u));
+            ASSERT_LT(inApart.size(), reference.size());
+            EXPECT_EQ(sorted(readEarlierUses(tx, kMonth, apart, list, readSuiteIndexes(tx))),
+                      sorted(inApart));
         }
         tx.commit();
     }

@@ -1,6 +1,7 @@
 #include "EarlierNotifications.h"
 
 #include "CatalogueSql.h"
+#include "EarlierNotificationsSql.h"
 #include "SqlText.h"
 #include "data/fb/Statement.h"
 #include "data/fb/Transaction.h"
@@ -8,12 +9,17 @@
 namespace rmnra {
 namespace {
 
-// The orders (p) of a period of the type the book walks: exactly "Pedido" (the server's
+// The orders (p) of periods of the type the book walks: exactly "Pedido" (the server's
 // equality ignores trailing spaces, the length does not).
-SqlText pedidoOrdersOf(const Period& period) {
+SqlText pedidoOrdersOf(const std::vector<Period>& periods) {
+    SqlText dates;
+    for (const Period& period : periods)
+        dates += SqlText(dates.text().empty() ? "" : " or ") + "p.DATAPEDIDO between " +
+                 sqlValue(period.first) + " and " + sqlValue(period.last);
+    if (periods.size() > 1)
+        dates = "(" + dates + ")";
     const std::string type = "Pedido";
-    return "p.DATAPEDIDO between " + sqlValue(period.first) + " and " + sqlValue(period.last) +
-           " and p.TIPOPEDIDO = " + sqlValue(type) +
+    return dates + " and p.TIPOPEDIDO = " + sqlValue(type) +
            " and char_length(p.TIPOPEDIDO) = " + sqlValue(std::int64_t(type.size()));
 }
 
@@ -21,19 +27,11 @@ SqlText pedidoOrdersOf(const Period& period) {
 // the server reads the period's orders once and their details by the detail table's key. The
 // number's test is an expression too: through a suite's index on the number, it would read
 // that index's every non-empty number again for each order.
-SqlText detailsOf(const char* table, const char* alias, const Period& period) {
+SqlText detailsOf(const char* table, const char* alias, const std::vector<Period>& periods) {
     const std::string a = alias;
     return std::string(" from PEDIDOS p join ") + table + " " + a + " on " + a +
            ".ESTACAO = p.ESTACAO || '' and " + a + ".NPEDIDO = p.NPEDIDO + 0 where " +
-           pedidoOrdersOf(period) + " and " + a + ".NUMERONOTIFICACAO || '' > ''";
-}
-
-// The month's distinct notification numbers, every one of its orders' formulas and items: a
-// superset of the book's.
-SqlText monthNumbers(const Period& month) {
-    return "(select distinct NUMERO from (select f.NUMERONOTIFICACAO as NUMERO" +
-           detailsOf("PEDIFORM", "f", month) + " union all select i.NUMERONOTIFICACAO" +
-           detailsOf("ITENS", "i", month) + ")) m";
+           pedidoOrdersOf(periods) + " and " + a + ".NUMERONOTIFICACAO || '' > ''";
 }
 
 // Whether an earlier formula (its order's ESTACAO and NPEDIDO, its NFORMULA) gave a book
@@ -64,6 +62,16 @@ SqlText gaveABookRow(const std::string& station, const std::string& order, const
            itemGaveABookRow(e + ".DESCRICAO", e + ".CODPROD", list, also) + "))";
 }
 
+} // namespace
+
+SqlText monthNumbers(const Period& month) {
+    return "(select distinct NUMERO from (select f.NUMERONOTIFICACAO as NUMERO" +
+           detailsOf("PEDIFORM", "f", {month}) + " union all select i.NUMERONOTIFICACAO" +
+           detailsOf("ITENS", "i", {month}) + ")) m";
+}
+
+namespace {
+
 const char* const kNoFormulas =
     "not exists (select 1 from PEDIFORM g where g.ESTACAO = p.ESTACAO and g.NPEDIDO = p.NPEDIDO)";
 
@@ -75,7 +83,8 @@ const char* const kFormulaNoItem =
 // number where the suite has one), and only for those few rows their order's date and type
 // and their qualifying component. The orders are looked up by their key (the details' side
 // of the join is an expression), never read whole.
-SqlText byTheMonthsNumbers(const Period& month, const Period& earlier, const std::string& list) {
+SqlText byTheMonthsNumbers(const Period& month, const std::vector<Period>& earlier,
+                           const std::string& list) {
     return "select x.NUMERO, p.ESTACAO, p.NPEDIDO, x.NFORMULA, x.DESCRICAO, p.DATAPEDIDO from " +
            monthNumbers(month) +
            " join (select f.NUMERONOTIFICACAO as NUMERO, f.ESTACAO, f.NPEDIDO, f.NFORMULA, " +
@@ -93,7 +102,7 @@ SqlText byTheMonthsNumbers(const Period& month, const Period& earlier, const std
 // The same, where the suite indexes the number in PEDIFORM and ITENS: each table joined to
 // the month's numbers on its own, so the server looks each number up in the table's index
 // (through the union above it would hash the tables whole).
-SqlText byTheMonthsNumbersIndexed(const Period& month, const Period& earlier,
+SqlText byTheMonthsNumbersIndexed(const Period& month, const std::vector<Period>& earlier,
                                   const std::string& list) {
     const auto orderOf = [&](const char* alias) {
         const std::string a = alias;
@@ -116,7 +125,8 @@ SqlText byTheMonthsNumbersIndexed(const Period& month, const Period& earlier,
 // the month's numbers; the qualifying tests name the month's side too (m.NUMERO = e.NUMERO),
 // so the server runs them after the join, on the few rows that share a number. Where the
 // server cannot hash the numbers, or where the suite has its own index on the orders' date.
-SqlText byTheEarlierPeriod(const Period& month, const Period& earlier, const std::string& list) {
+SqlText byTheEarlierPeriod(const Period& month, const std::vector<Period>& earlier,
+                           const std::string& list) {
     return "select e.NUMERO, e.ESTACAO, e.NPEDIDO, e.NFORMULA, e.DESCRICAO, e.DATAPEDIDO from " +
            monthNumbers(month) +
            " join (select f.NUMERONOTIFICACAO as NUMERO, p.ESTACAO, p.NPEDIDO, f.NFORMULA, " +
@@ -154,20 +164,24 @@ EarlierUsesDriver chooseEarlierUsesDriver(const SuiteIndexes& indexes,
     return EarlierUsesDriver::MonthsNumbers;
 }
 
-SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
-    // The active indexes whose first column is the one a query can use, in one request.
+std::string suiteIndexesColumns() {
+    // The active indexes whose first column is the one a query can use.
     const auto has = [](const char* table, const char* column) {
         return std::string("(select count(*) from RDB$INDICES x join RDB$INDEX_SEGMENTS s on "
                            "s.RDB$INDEX_NAME = x.RDB$INDEX_NAME where x.RDB$RELATION_NAME = '") +
                table + "' and s.RDB$FIELD_NAME = '" + column +
                "' and s.RDB$FIELD_POSITION = 0 and coalesce(x.RDB$INDEX_INACTIVE, 0) = 0)";
     };
-    const fb::Row r = tx.query("select " + has("PEDIDOS", "DATAPEDIDO") + ", " +
-                               has("PEDIFORM", "NUMERONOTIFICACAO") + ", " +
-                               has("ITENS", "NUMERONOTIFICACAO") + " from RDB$DATABASE")
-                          .front();
+    return has("PEDIDOS", "DATAPEDIDO") + ", " + has("PEDIFORM", "NUMERONOTIFICACAO") + ", " +
+           has("ITENS", "NUMERONOTIFICACAO") +
+           ", (select count(*) from RDB$RELATIONS where RDB$RELATION_NAME in "
+           "('RMNRA_ENTREGA', 'RMNRA_ENTREGA_LINHA')) from RDB$DATABASE";
+}
+
+SuiteIndexes suiteIndexesOf(fb::Transaction& tx, const fb::Row& r) {
     SuiteIndexes found;
     found.notificationNumbers = r[1].integerOr() > 0 && r[2].integerOr() > 0;
+    found.filingRecord = r[3].integerOr() == 2;
     if (r[0].integerOr() > 0) {
         // The first key of the index: one look-up, where without it this would read every order.
         const fb::Value first = tx.query("select min(DATAPEDIDO) from PEDIDOS").front()[0];
@@ -179,19 +193,29 @@ SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
     return found;
 }
 
-std::vector<EarlierUse> readEarlierUses(fb::Transaction& tx, const Period& month,
-                                        const Period& earlier, const std::string& listPrefix,
-                                        std::optional<EarlierUsesDriver> driver) {
+SuiteIndexes readSuiteIndexes(fb::Transaction& tx) {
+    // In one request.
+    return suiteIndexesOf(tx, tx.query("select " + suiteIndexesColumns()).front());
+}
+
+namespace {
+
+std::vector<EarlierUse> readEarlierUsesOver(fb::Transaction& tx, const Period& month,
+                                            const std::vector<Period>& earlier,
+                                            const std::string& listPrefix,
+                                            std::optional<EarlierUsesDriver> driver,
+                                            const SuiteIndexes* known) {
     std::optional<fb::Statement> statement;
     SqlText sql;
     if (!driver) {
-        const SuiteIndexes indexes = readSuiteIndexes(tx);
+        const SuiteIndexes indexes = known ? *known : readSuiteIndexes(tx);
         if (!indexes.notificationNumbers) {
             sql = byTheMonthsNumbers(month, earlier, listPrefix);
             statement.emplace(tx.prepare(sql.text()));
         }
+        // Apart periods are judged by their span: what the index on the date would read.
         driver = chooseEarlierUsesDriver(indexes, statement ? statement->plan() : std::string(),
-                                         earlier);
+                                         Period{earlier.front().first, earlier.back().last});
     }
     if (!statement || *driver != EarlierUsesDriver::MonthsNumbers) {
         sql = *driver == EarlierUsesDriver::MonthsNumbers
@@ -218,6 +242,23 @@ std::vector<EarlierUse> readEarlierUses(fb::Transaction& tx, const Period& month
     }
     rows.close();
     return uses;
+}
+
+} // namespace
+
+std::vector<EarlierUse> readEarlierUses(fb::Transaction& tx, const Period& month,
+                                        const Period& earlier, const std::string& listPrefix,
+                                        std::optional<EarlierUsesDriver> driver) {
+    return readEarlierUsesOver(tx, month, {earlier}, listPrefix, driver, nullptr);
+}
+
+std::vector<EarlierUse> readEarlierUses(fb::Transaction& tx, const Period& month,
+                                        const std::vector<Period>& earlier,
+                                        const std::string& listPrefix,
+                                        const SuiteIndexes& indexes) {
+    if (earlier.empty())
+        return {};
+    return readEarlierUsesOver(tx, month, earlier, listPrefix, std::nullopt, &indexes);
 }
 
 } // namespace rmnra

@@ -2,6 +2,7 @@
 
 #include "MonthData.h"
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,9 +14,23 @@ namespace fb {
 class Transaction;
 }
 
+// A month of a filed book (RMNRA_ENTREGA's MES and EXERCICIO).
+struct FiledMonth {
+    int month = 0;
+    int year = 0;
+
+    bool operator==(const FiledMonth&) const = default;
+    // In time: by year, then month.
+    std::strong_ordering operator<=>(const FiledMonth& other) const {
+        return year != other.year ? year <=> other.year : month <=> other.month;
+    }
+};
+
 // An earlier dispensation of a notification number the month also carries: the order
 // (ESTACAO, NPEDIDO, DATAPEDIDO) and its formula (NFORMULA) or, for an order without
-// formulas, its ready-made item (ITENS.DESCRICAO), as stored.
+// formulas, its ready-made item (ITENS.DESCRICAO), as stored. One found in a filed book
+// names the book's month (filedIn) and has no date; its order, formula (the book's first
+// two digits) and item (the book's first 40 characters) are the book's row's.
 struct EarlierUse {
     std::string notification;
     std::string station;
@@ -23,6 +38,7 @@ struct EarlierUse {
     std::optional<std::int64_t> formula;
     std::string item;
     std::optional<Date> date;
+    std::optional<FiledMonth> filedIn;
 
     bool operator==(const EarlierUse&) const = default;
 };
@@ -47,6 +63,9 @@ struct SuiteIndexes {
     // without that index (or without orders).
     std::optional<Date> firstOrder;
     bool notificationNumbers = false; // an index on PEDIFORM's and ITENS' NUMERONOTIFICACAO
+    // Not the suite's: the program's own filing record (its tables) is there, read in the same
+    // request, so a suite that never filed pays nothing more for it.
+    bool filingRecord = false;
 };
 
 // Reads them from the system tables (active indexes whose first column is that one), and the
@@ -77,5 +96,11 @@ EarlierUsesDriver chooseEarlierUsesDriver(const SuiteIndexes& indexes,
 std::vector<EarlierUse> readEarlierUses(fb::Transaction& transaction, const Period& month,
                                         const Period& earlier, const std::string& listPrefix,
                                         std::optional<EarlierUsesDriver> driver = std::nullopt);
+
+// The same over several periods (sorted, apart: the months of the window no filed book
+// covers), in one query; the driver is chosen from `indexes` as read already.
+std::vector<EarlierUse> readEarlierUses(fb::Transaction& transaction, const Period& month,
+                                        const std::vector<Period>& earlier,
+                                        const std::string& listPrefix, const SuiteIndexes& indexes);
 
 } // namespace rmnra

@@ -85,6 +85,8 @@ std::vector<std::string> makeStatements() {
             "  CONSTRAINT RMNRA_ENTREGA_LINHA_FK FOREIGN KEY (ENTREGA_ID)\n"
             "    REFERENCES RMNRA_ENTREGA (ID)\n"
             ")",
+        // R08 looks the month's numbers up in the filed books' rows.
+        "CREATE INDEX RMNRA_ENTREGA_LINHA_NUMERO ON RMNRA_ENTREGA_LINHA (NUMERONOTIFICACAO)",
         // Every user of the suite files and reads; nobody but the owner may change a filing.
         "GRANT USAGE ON SEQUENCE RMNRA_ENTREGA_ID TO PUBLIC",
         "GRANT SELECT, INSERT, REFERENCES ON RMNRA_ENTREGA TO PUBLIC",
