@@ -2,6 +2,7 @@
 
 #include "commands/CommandTable.h"
 #include "commands/CommandWork.h"
+#include "commands/FilingCompareRun.h"
 #include "commands/FilingRun.h"
 #include "commands/SngpcCheckRun.h"
 #include "common/Cp1252Literal.h"
@@ -125,6 +126,15 @@ void AppWiring::wireFiling(FilingServices& f) {
     f.verify = [&session, shown](UserInterface& ui) {
         return shown(ui, [&]() -> std::optional<commands::FilingVerification> {
             return commands::verifyFiledBooks(session, ui);
+        });
+    };
+    f.compare = [&session, shown](UserInterface& ui,
+                                  const FilingRecord& record) -> std::optional<ReportRun> {
+        const BookKind* kind = bookKindNamed(record.list);
+        if (!kind)
+            return std::nullopt;
+        return shown(ui, [&] {
+            return commands::compareFiledMonth(session, ui, *kind, record.month, record.year);
         });
     };
     f.exportReport = [&rm, shown](UserInterface& ui, const ReportRun& run, const std::string& pdf,
