@@ -7,6 +7,7 @@
 #include "commands/SngpcCheckRun.h"
 #include "common/Cp1252Literal.h"
 #include "data/Session.h"
+#include "data/fb/Error.h"
 #include "filing/RecordFiling.h"
 #include "login/SessionUserDirectory.h"
 #include "login/SessionWorkArea.h"
@@ -79,6 +80,13 @@ void AppWiring::wireFiling(FilingServices& f) {
     const auto shown = [](UserInterface& ui, const auto& work) -> decltype(work()) {
         try {
             return work();
+        } catch (const fb::Error& e) {
+            // These actions only read the database: say so before the engine's own words.
+            ui.showMessage(
+                std::string("Não foi possível ler as entregas registradas; nada foi alterado no "
+                            "banco de dados."_cp1252) +
+                "\r" + e.what());
+            return {};
         } catch (const std::exception& e) {
             ui.showMessage(e.what());
             return {};
