@@ -2,10 +2,12 @@
 
 #include "commands/CommandTable.h"
 #include "commands/CommandWork.h"
+#include "commands/FilingCompareRun.h"
 #include "commands/FilingRun.h"
 #include "commands/SngpcCheckRun.h"
 #include "common/Cp1252Literal.h"
 #include "data/Session.h"
+#include "data/fb/Error.h"
 #include "filing/RecordFiling.h"
 #include "login/SessionUserDirectory.h"
 #include "login/SessionWorkArea.h"
@@ -78,6 +80,13 @@ void AppWiring::wireFiling(FilingServices& f) {
     const auto shown = [](UserInterface& ui, const auto& work) -> decltype(work()) {
         try {
             return work();
+        } catch (const fb::Error& e) {
+            // These actions only read the database: say so before the engine's own words.
+            ui.showMessage(
+                std::string("Não foi possível ler as entregas registradas; nada foi alterado no "
+                            "banco de dados."_cp1252) +
+                "\r" + e.what());
+            return {};
         } catch (const std::exception& e) {
             ui.showMessage(e.what());
             return {};
@@ -125,6 +134,15 @@ void AppWiring::wireFiling(FilingServices& f) {
     f.verify = [&session, shown](UserInterface& ui) {
         return shown(ui, [&]() -> std::optional<commands::FilingVerification> {
             return commands::verifyFiledBooks(session, ui);
+        });
+    };
+    f.compare = [&session, shown](UserInterface& ui,
+                                  const FilingRecord& record) -> std::optional<ReportRun> {
+        const BookKind* kind = bookKindNamed(record.list);
+        if (!kind)
+            return std::nullopt;
+        return shown(ui, [&] {
+            return commands::compareFiledMonth(session, ui, *kind, record.month, record.year);
         });
     };
     f.exportReport = [&rm, shown](UserInterface& ui, const ReportRun& run, const std::string& pdf,

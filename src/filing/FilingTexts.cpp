@@ -51,16 +51,25 @@ std::string comparisonDate(const Date& d) {
     return out;
 }
 
+namespace {
+
+// "1 diferença", "2 diferenças", as the review counts its findings.
+std::string differencesCount(size_t differences) {
+    return std::to_string(differences) +
+           (differences == 1 ? " diferença"_cp1252 : " diferenças"_cp1252);
+}
+
+} // namespace
+
 std::string filedMonthNotice(int month, int year, const Date& handedIn, const std::string& protocol,
                              size_t differences) {
     return "O livro de " + filedMonthName(month, year) + " foi entregue em " +
            comparisonDate(handedIn) + ", protocolo " + protocol + "; " +
-           std::to_string(differences) + " diferenças desde a entrega."_cp1252;
+           differencesCount(differences) + " desde a entrega."_cp1252;
 }
 
 std::string comparisonSummary(size_t differences) {
-    return "Comparação com o livro entregue: "_cp1252 + std::to_string(differences) +
-           " diferenças"_cp1252;
+    return "Comparação com o livro entregue: "_cp1252 + differencesCount(differences);
 }
 
 } // namespace rmnra

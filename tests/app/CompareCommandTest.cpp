@@ -194,7 +194,7 @@ TEST_F(CompareCommandTest, EachChangeToTheOrdersAfterFilingIsOneDifference) {
         const std::vector<std::string> lines = linesOf(r.out);
         ASSERT_EQ(lines.size(), 2u) << c.name << ": " << r.out;
         EXPECT_EQ(lines[0].substr(0, c.line.size()), c.line) << c.name;
-        EXPECT_EQ(lines[1], "Comparação com o livro entregue: 1 diferenças");
+        EXPECT_EQ(lines[1], "Comparação com o livro entregue: 1 diferença");
         // Without --strict the same lines, and status 0.
         const Outcome lenient = compare();
         EXPECT_EQ(lenient.status, 0) << c.name;
@@ -275,9 +275,10 @@ TEST_F(CompareCommandTest, TheListB2BookComparesWithItsOwnFiling) {
     EXPECT_EQ(changed.err, "rptComparacaoEntrega gravado em " + dir_.folder() + "b2.pdf\n");
     const Outcome prepared = rmnra({"prepare", "--user", "DEMO", "--lista", "B2"});
     EXPECT_EQ(prepared.status, 0);
-    EXPECT_EQ(linesOf(prepared.out).back(), kNotice +
-                                                std::to_string(linesOf(changed.out).size() - 1) +
-                                                " diferenças desde a entrega.");
+    const size_t n = linesOf(changed.out).size() - 1;
+    EXPECT_EQ(linesOf(prepared.out).back(), kNotice + std::to_string(n) +
+                                                (n == 1 ? " diferença" : " diferenças") +
+                                                " desde a entrega.");
 }
 
 } // namespace

@@ -191,6 +191,21 @@ TEST_F(FilingWindowTest, FiledBooksSavesThePdfAsKeptAndMarksWhatNoLongerMatches)
         << dialog.status()->text().toStdString();
     if (const char* pictures = std::getenv("RMNRA_TEST_PICTURES"))
         dialog.grab().save(QString::fromLocal8Bit(pictures) + QStringLiteral("/entregues.png"));
+
+    // The comparison is of the filing selected, and closes the dialog for the preview.
+    services.compare = [&](UserInterface&, const FilingRecord& r) -> std::optional<ReportRun> {
+        EXPECT_EQ(r.list, "B2");
+        ReportRun run;
+        run.name = "rptComparacaoEntrega";
+        return run;
+    };
+    table->selectRow(2);
+    dialog.compare();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const std::optional<ReportRun> report = dialog.takeReport();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->name, "rptComparacaoEntrega");
+    EXPECT_FALSE(dialog.takeReport());
 }
 
 } // namespace

@@ -40,23 +40,23 @@ TEST(FilingComparison, EachKindOfChangeGivesItsLine) {
          added,
          {"E01 01.13.1 Linha que os pedidos dão agora e que não foi entregue: notificação "
           "SP-4, DCB 01234, 07/10/2026, Morfina 10 mg cápsulas, 30 CAPSULAS"_cp1252,
-          "Comparação com o livro entregue: 1 diferenças"_cp1252}},
+          "Comparação com o livro entregue: 1 diferença"_cp1252}},
         {"removed",
          removed,
          {"E02 01.11.1 Linha entregue que os pedidos não dão mais: notificação SP-2, DCB 01234, "
           "07/10/2026, Morfina 10 mg cápsulas, 30 CAPSULAS"_cp1252,
-          "Comparação com o livro entregue: 1 diferenças"_cp1252}},
+          "Comparação com o livro entregue: 1 diferença"_cp1252}},
         {"without date or notification",
          bare,
          {"E01 01.15.1 Linha que os pedidos dão agora e que não foi entregue: notificação não "
           "informada, DCB 01234, data não informada, MORFINA, 30 CAPSULAS"_cp1252,
-          "Comparação com o livro entregue: 1 diferenças"_cp1252}},
+          "Comparação com o livro entregue: 1 diferença"_cp1252}},
         {"changed",
          changed,
          {"E03 01.12.1 Linha entregue com campos alterados: data: entregue \"07/10/2026\", agora "
           "\"08/10/2026\"; quantidade dispensada: entregue \"30 CAPSULAS\", agora \"60 "
           "CAPSULAS\""_cp1252,
-          "Comparação com o livro entregue: 1 diferenças"_cp1252}},
+          "Comparação com o livro entregue: 1 diferença"_cp1252}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(comparisonLines(compareWithFiled(filedBook(), c.current)), c.lines) << c.name;
@@ -82,6 +82,9 @@ TEST(FilingTexts, NoticeOfAFiledMonth) {
     EXPECT_EQ(filedMonthNotice(10, 2026, Date{2026, 11, 5}, "123/2026", 2),
               "O livro de OUTUBRO/2026 foi entregue em 05/11/2026, protocolo 123/2026; 2 "
               "diferenças desde a entrega."_cp1252);
+    EXPECT_EQ(filedMonthNotice(10, 2026, Date{2026, 11, 5}, "123/2026", 1),
+              "O livro de OUTUBRO/2026 foi entregue em 05/11/2026, protocolo 123/2026; 1 "
+              "diferença desde a entrega."_cp1252);
     EXPECT_EQ(filedMonthName(3, 2027), "MARÇO/2027"_cp1252);
 }
 

@@ -5,6 +5,7 @@
 #include "book/MonthTable.h"
 #include "book/RegistrationPeriod.h"
 #include "common/Cp1252Literal.h"
+#include "common/Dates.h"
 #include "data/fb/Attachment.h"
 #include "data/fb/Transaction.h"
 #include "data/tables/Registration.h"
@@ -139,6 +140,21 @@ std::optional<std::string> filedMonthNoticeOf(BookContext& ctx, const BookKind& 
     tx.commit();
     const size_t n = compareWithFiled(filed, prepared.rows, ctx.bookOrdering).size();
     return filedMonthNotice(filing->month, filing->year, filing->handedIn, filing->protocol, n);
+}
+
+std::optional<ReportRun> compareFiledMonth(Session& session, UserInterface& ui,
+                                           const BookKind& kind, int month, int year) {
+    BookContext ctx = bookContextOf(session, ui);
+    const Period period{Date{year, month, 1}, Date{year, month, daysInMonth(year, month)}};
+    try {
+        const auto result = compareWithCurrentOrders(ctx, kind, period);
+        if (!result)
+            return std::nullopt;
+        return comparisonReport(*result);
+    } catch (const MonthNotFiled& e) {
+        ui.showMessage(e.what());
+    }
+    return std::nullopt;
 }
 
 std::optional<ReportRun> compareWork(Session& session, PreparedBooks&, UserInterface& ui) {

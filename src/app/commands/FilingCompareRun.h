@@ -55,6 +55,11 @@ ReportRun comparisonReport(const FilingComparisonResult& result);
 std::optional<std::string> filedMonthNoticeOf(BookContext& ctx, const BookKind& kind,
                                               const PreparedBook& prepared);
 
+// The comparison of one filed month of a kind as a report; a month no longer filed, or whose
+// orders could not be read, says so and gives no report.
+std::optional<ReportRun> compareFiledMonth(Session& session, UserInterface& ui,
+                                           const BookKind& kind, int month, int year);
+
 // The window's comparison: the list "A" book of the registration month (the month chosen in
 // "Dados Cadastrais"); a month never filed, or no month, says so and gives no report.
 std::optional<ReportRun> compareWork(Session& session, PreparedBooks& books, UserInterface& ui);

@@ -61,22 +61,27 @@ FiledBooksDialog::FiledBooksDialog(FilingServices& services, UserInterface& ui,
     pdf_->setObjectName(QStringLiteral("btnSalvarPdf"));
     html_ = new QPushButton(QStringLiteral("Salvar HTML do livro entregue…"));
     html_->setObjectName(QStringLiteral("btnSalvarHtml"));
+    compare_ = new QPushButton(QStringLiteral("Comparar com os pedidos atuais"));
+    compare_->setObjectName(QStringLiteral("btnComparar"));
     auto* check = new QPushButton(QStringLiteral("Verificar"));
     check->setObjectName(QStringLiteral("btnVerificar"));
     auto* close = new QPushButton(QStringLiteral("Fechar"));
     buttons->addWidget(pdf_);
     buttons->addWidget(html_);
+    buttons->addWidget(compare_);
     buttons->addWidget(check);
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
     connect(pdf_, &QPushButton::clicked, this, [this] { savePdf(); });
     connect(html_, &QPushButton::clicked, this, [this] { saveHtml(); });
+    connect(compare_, &QPushButton::clicked, this, [this] { compare(); });
     connect(check, &QPushButton::clicked, this, [this] { verify(); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] {
         pdf_->setEnabled(selected() != nullptr);
         html_->setEnabled(selected() != nullptr);
+        compare_->setEnabled(selected() != nullptr);
     });
     fill();
     resize(860, 420);
@@ -106,9 +111,11 @@ void FiledBooksDialog::fill() {
         table_->selectRow(static_cast<int>(filed_.size()) - 1);
     pdf_->setEnabled(!filed_.empty());
     html_->setEnabled(!filed_.empty());
-    status_->setText(filed_.empty()
-                         ? toQString(noFiledBookLine())
-                         : QStringLiteral("%1 entrega(s) registrada(s).").arg(filed_.size()));
+    compare_->setEnabled(!filed_.empty());
+    status_->setText(filed_.empty() ? toQString(noFiledBookLine())
+                     : filed_.size() == 1
+                         ? QStringLiteral("1 entrega registrada.")
+                         : QStringLiteral("%1 entregas registradas.").arg(filed_.size()));
 }
 
 const FiledBook* FiledBooksDialog::selected() const {
@@ -124,6 +131,17 @@ QString FiledBooksDialog::chooseFile(const QString& title, const QString& propos
     if (services_.chooseSaveFile)
         return services_.chooseSaveFile(this, title, proposed, filter);
     return QFileDialog::getSaveFileName(this, title, QDir::home().filePath(proposed), filter);
+}
+
+void FiledBooksDialog::compare() {
+    const FiledBook* f = selected();
+    if (!f || !services_.compare)
+        return;
+    std::optional<ReportRun> report = services_.compare(ui_, f->record);
+    if (!report)
+        return;
+    report_ = std::move(report);
+    accept();
 }
 
 void FiledBooksDialog::savePdf() {

@@ -26,6 +26,9 @@ struct FilingServices {
     std::function<std::vector<FiledBook>(UserInterface&)> list;
     std::function<std::optional<StoredFiling>(UserInterface&, int64_t id)> read;
     std::function<std::optional<commands::FilingVerification>(UserInterface&)> verify;
+    // The filed month compared with the book its orders give now, as a report; nothing when
+    // it could not be made (shown).
+    std::function<std::optional<ReportRun>(UserInterface&, const FilingRecord&)> compare;
     // A report written to files (an empty path is skipped); false when it failed (shown).
     std::function<bool(UserInterface&, const ReportRun&, const std::string& pdf,
                        const std::string& html)>

@@ -505,6 +505,10 @@ void FormRelatAdministrativo::LivrosEntregues1Click() {
         }
         FiledBooksDialog dialog(filing, *ui_, filing.list(*ui_), this);
         dialog.exec();
+        if (const std::optional<ReportRun> report = dialog.takeReport()) {
+            ui_->showReport(*report);
+            habilitaBotoesRelatorios();
+        }
     });
 }
 
