@@ -3,7 +3,7 @@
 #include "data/fb/Attachment.h"
 #include "data/fb/Client.h"
 #include "data/fb/Transaction.h"
-#include "support/ProgramCopy.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -18,19 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::fileText;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using Outcome = test::ProgramOutcome;
+using test::linesOf;
 
 const std::string kNotice = "O livro de OUTUBRO/2026 foi entregue em 05/11/2026, protocolo "
                             "P-2026-0001; ";
@@ -38,27 +27,13 @@ const std::string kNotice = "O livro de OUTUBRO/2026 foi entregue em 05/11/2026,
 class CompareCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        program_ = test::copyProgramBesideSettings(dir_, RMNRA_TEST_BINARY_DIR);
         suite_ = dir_.folder() + "suite/";
-        ASSERT_EQ(rmnra({"create-suite", suite_, "--demo"}).status, 0);
-        fs::copy_file(fs::path(RMNRA_TEST_SOURCE_DIR) / "src/reports/rptRMNRA.xml",
-                      suite_ + "RPT/rptRMNRA.xml", fs::copy_options::overwrite_existing);
+        program_ = test::demoSuiteBesideProgram(dir_, suite_, RMNRA_TEST_BINARY_DIR,
+                                                RMNRA_TEST_SOURCE_DIR);
     }
 
     Outcome run(const std::string& program, const std::vector<std::string>& args) {
-        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_.folder(),
-                                        "ORVANTIS_HOME=" + suite_, "RMNRA_PASSWORD=1234"};
-        const std::string out = dir_.folder() + "stdout", err = dir_.folder() + "stderr";
-        Outcome r;
-        if (const pid_t pid = test::spawnProgram(program, args, std::move(env), out, err);
-            pid > 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        r.out = fileText(out);
-        r.err = fileText(err);
-        return r;
+        return test::runProgram(program, args, test::userEnvironment(dir_, suite_), dir_);
     }
     Outcome rmnra(const std::vector<std::string>& args) { return run(program_, args); }
     Outcome compare(const std::vector<std::string>& more = {}) {

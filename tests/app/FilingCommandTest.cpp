@@ -7,7 +7,7 @@
 #include "data/fb/Transaction.h"
 #include "data/tables/FilingTable.h"
 #include "filing/Sha256.h"
-#include "support/ProgramCopy.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -26,48 +26,21 @@ namespace {
 namespace fs = std::filesystem;
 using test::fileText;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using Outcome = test::ProgramOutcome;
+using test::linesOf;
 
 class FilingCommandTest : public ::testing::Test {
 protected:
     // A fresh demonstration suite for each test: each files its own months.
     void SetUp() override {
         dir_ = std::make_unique<test::TempDir>();
-        program_ = test::copyProgramBesideSettings(*dir_, RMNRA_TEST_BINARY_DIR);
         suite_ = dir_->folder() + "suite/";
-        ASSERT_EQ(run({"create-suite", suite_, "--demo"}).status, 0);
-        fs::create_directories(suite_ + "RPT");
-        fs::copy_file(fs::path(RMNRA_TEST_SOURCE_DIR) / "src/reports/rptRMNRA.xml",
-                      suite_ + "RPT/rptRMNRA.xml", fs::copy_options::overwrite_existing);
+        program_ = test::demoSuiteBesideProgram(*dir_, suite_, RMNRA_TEST_BINARY_DIR,
+                                                RMNRA_TEST_SOURCE_DIR);
     }
 
     Outcome run(const std::vector<std::string>& args) {
-        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_->folder(),
-                                        "ORVANTIS_HOME=" + suite_, "RMNRA_PASSWORD=1234",
-                                        "QT_QPA_PLATFORM=offscreen"};
-        const std::string out = dir_->folder() + "stdout", err = dir_->folder() + "stderr";
-        Outcome r;
-        if (const pid_t pid = test::spawnProgram(program_, args, std::move(env), out, err);
-            pid > 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        r.out = fileText(out);
-        r.err = fileText(err);
-        return r;
+        return test::runProgram(program_, args, test::userEnvironment(*dir_, suite_), *dir_);
     }
 
     Outcome file(std::vector<std::string> more) {

@@ -1,7 +1,7 @@
 // `rmnra sngpc` run as a script runs it, on the demonstration suite's month with SNGPC files
 // written from its own book (sngpc-demo-file) and by hand.
 #include "sngpc/SngpcTestWriter.h"
-#include "support/ProgramCopy.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -16,30 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using test::fileText;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using Outcome = test::ProgramOutcome;
+using test::linesOf;
 
 class SngpcCommandTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
-        program_ = test::copyProgramBesideSettings(*dir_, RMNRA_TEST_BINARY_DIR);
         suite_ = dir_->folder() + "suite/";
-        ASSERT_EQ(run(program_, {"create-suite", suite_, "--demo"}).status, 0);
-        fs::create_directories(suite_ + "RPT");
-        fs::copy_file(fs::path(RMNRA_TEST_SOURCE_DIR) / "src/reports/rptRMNRA.xml",
-                      suite_ + "RPT/rptRMNRA.xml", fs::copy_options::overwrite_existing);
+        program_ = test::demoSuiteBesideProgram(*dir_, suite_, RMNRA_TEST_BINARY_DIR,
+                                                RMNRA_TEST_SOURCE_DIR);
         ASSERT_EQ(rmnra({"prepare", "--user", "DEMO"}).status, 0);
         const std::string writer = std::string(RMNRA_TEST_BINARY_DIR) + "/bin/sngpc-demo-file";
         ASSERT_EQ(run(writer, {exact(), "--exato"}).status, 0);
@@ -52,20 +38,9 @@ protected:
 
     static Outcome run(const std::string& program, const std::vector<std::string>& args,
                        const std::string& password = "1234", const std::string& suite = {}) {
-        std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_->folder(),
-                                        "ORVANTIS_HOME=" + (suite.empty() ? suite_ : suite),
-                                        "RMNRA_PASSWORD=" + password};
-        const std::string out = dir_->folder() + "stdout", err = dir_->folder() + "stderr";
-        Outcome r;
-        if (const pid_t pid = test::spawnProgram(program, args, std::move(env), out, err);
-            pid > 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        r.out = fileText(out);
-        r.err = fileText(err);
-        return r;
+        return test::runProgram(
+            program, args, test::userEnvironment(*dir_, suite.empty() ? suite_ : suite, password),
+            *dir_);
     }
     static Outcome rmnra(const std::vector<std::string>& args,
                          const std::string& password = "1234") {
