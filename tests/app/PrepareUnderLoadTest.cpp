@@ -304,6 +304,38 @@ TEST_F(PrepareUnderLoadTest, FourProgramsOnTwoWorkstationsEachEndWithTheWholeBoo
     }
 }
 
+// "Registrar entrega…" of one month from both workstations at the same moment, as two
+// programs through the server: one filing is recorded, the other program says why its own
+// was not, and the month has one current filing.
+TEST_F(PrepareUnderLoadTest, TwoWorkstationsFilingOneMonthAtOnceEndWithOneFiling) {
+    const Running demo =
+        start({"file", "--user", "DEMO", "--protocolo", "P-ESTACAO-01", "--data", "05/11/2026"},
+              "1234", "file-01");
+    const Running helena =
+        start({"file", "--user", "HELENA", "--protocolo", "P-ESTACAO-10", "--data", "05/11/2026"},
+              "2026", "file-10");
+    const Outcome first = wait(demo);
+    const Outcome second = wait(helena);
+    const Outcome& won = first.status == 0 ? first : second;
+    const Outcome& lost = first.status == 0 ? second : first;
+    ASSERT_EQ(won.status, 0) << first.err << second.err;
+    EXPECT_EQ(lost.status, 2) << lost.out << lost.err;
+    // Which message depends on when the second program looked: the month already filed, or
+    // a filing committed while its own was being written.
+    const bool filedBefore = lost.err.find("já foi entregue") != std::string::npos;
+    const bool sameMoment = lost.err.find("ao mesmo tempo") != std::string::npos;
+    EXPECT_TRUE(filedBefore || sameMoment) << lost.err;
+    EXPECT_EQ(lost.out.find("Entrega registrada"), std::string::npos) << lost.out;
+
+    Session session(settings_, fb::kClientLibraryName);
+    const Rows filings = rowsOf(session.dm.attachment(),
+                                "select PROTOCOLO, SEQUENCIA from RMNRA_ENTREGA where CNPJ = ? "
+                                "and MES = 10 and EXERCICIO = 2026",
+                                {kCnpj});
+    ASSERT_EQ(filings.size(), 1u);
+    EXPECT_NE(won.out.find("protocolo " + filings[0][0]), std::string::npos) << won.out;
+}
+
 // The server killed at moments spread over a preparation, then started again: the book is
 // the old one or the whole new one, and the program's first line says which.
 TEST_F(PrepareUnderLoadTest, AServerKilledPartWaySaysWhetherTheBookWasStored) {
